@@ -1,0 +1,21 @@
+#include "core/effect_class.h"
+
+#include <cstring>
+
+char* CopyEffectClassName(char* buffer, const char* name) {
+  std::strncpy(buffer, name, 256);
+  buffer[256] = '\0';
+  return buffer;
+}
+
+CEffect* CreateEffect(EffectId id, float duration) {
+  for (CEffectClass* factory = CEffectClass::registryHead; factory; factory = factory->next) {
+    if (factory->GetId() == id) {
+      CEffect* effect = factory->Create();
+      effect->id = id;
+      effect->SetDuration(duration);
+      return effect;
+    }
+  }
+  return nullptr;
+}

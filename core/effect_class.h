@@ -1,0 +1,49 @@
+#pragma once
+#include <cstddef>
+
+#include "core/effect.h"
+#include "core/registry.h"
+
+// A factory of one effect class, found by id. Factories are globals that
+// register themselves before main runs, so the sequencer never names an
+// effect class in code.
+class CEffectClass : public CRegistered<CEffectClass> {
+ public:
+  CEffectClass() : CRegistered<CEffectClass>(true) {}
+  virtual EffectId GetId() = 0;
+  virtual CEffect* Create() = 0;
+  // Copies at most 256 characters of the name and always writes a zero at
+  // index 256: the buffer must hold 257 characters.
+  virtual char* GetName(char* buffer) = 0;
+  virtual size_t GetSize() = 0;
+
+ protected:
+  ~CEffectClass() = default;
+};
+
+char* CopyEffectClassName(char* buffer, const char* name);
+
+template <class T>
+class CEffectClassImpl : public CEffectClass {
+ public:
+  CEffect* Create() override { return new T(); }
+  size_t GetSize() override { return sizeof(T); }
+
+ protected:
+  ~CEffectClassImpl() = default;
+};
+
+// The factory of each effect class: `CC<Name>` and its one global object.
+#define DEFINE_EFFECT_CLASS(Name, effectId)                                   \
+  class CC##Name final : public CEffectClassImpl<C##Name> {                   \
+   public:                                                                    \
+    EffectId GetId() override { return effectId; }                            \
+    char* GetName(char* buffer) override {                                    \
+      return CopyEffectClassName(buffer, "C" #Name);                          \
+    }                                                                         \
+  };                                                                          \
+  CC##Name g_cc##Name
+
+// A new effect of the class with that id, its remaining time set to the
+// duration; none when no factory has the id.
+CEffect* CreateEffect(EffectId id, float duration);

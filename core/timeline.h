@@ -1,0 +1,13 @@
+#pragma once
+#include <cstdint>
+
+#include "core/effect.h"
+
+struct TimelineEntry {
+  EffectId id;
+  float start;     // timeline seconds
+  float duration;  // seconds, passed to CreateEffect
+};
+
+extern const TimelineEntry Timeline[];
+extern const int32_t TimelineRowCount;

@@ -1,0 +1,57 @@
+#include <gtest/gtest.h>
+
+#include "app/frame_clock.h"
+#include "app/keyboard.h"
+#include "support/core/fake_clock.h"
+
+namespace {
+
+TEST(FrameClock, MeasuresTicksAndNeverGoesNegative) {
+  FakeClock clock;
+  clock.Set(1000);
+  frameDelta = 0.5f;
+  FrameClock::Start();
+  EXPECT_EQ(frameDelta, 0.5f) << "Start leaves the delta alone";
+  clock.Frame(20000);
+  EXPECT_FLOAT_EQ(frameDelta, 0.02f);
+  clock.Frame(0);
+  EXPECT_EQ(frameDelta, 0.0f);
+  clock.Frame(-5000);
+  EXPECT_EQ(frameDelta, 0.0f) << "a counter that steps back gives 0";
+  clock.Frame(2000000);
+  EXPECT_EQ(frameDelta, 2.0f) << "no upper limit";
+}
+
+TEST(FrameClock, StartRestartsTheMeasurement) {
+  FakeClock clock;
+  FrameClock::Start();
+  clock.Advance(3000000);  // loading an asset
+  FrameClock::Start();
+  clock.Frame(10000);
+  EXPECT_FLOAT_EQ(frameDelta, 0.01f);
+}
+
+TEST(ScaledDelta, IsFourTimesTheDeltaWhileSpaceIsHeld) {
+  ReleaseAllKeys();
+  frameDelta = 0.0123f;
+  EXPECT_EQ(GetScaledDelta(), 0.0123f);
+  OnKeyDown(vk::Space);
+  EXPECT_EQ(GetScaledDelta(), static_cast<float>(0.0123f * 4.0));
+  OnKeyUp(vk::Space);
+  EXPECT_EQ(GetScaledDelta(), 0.0123f);
+}
+
+TEST(Keyboard, RepeatStaysDownAndCodesWrapAt256) {
+  ReleaseAllKeys();
+  OnKeyDown('A');
+  OnKeyDown('A');
+  EXPECT_EQ(IsKeyDown('A'), 1);
+  OnKeyUp('A');
+  EXPECT_EQ(IsKeyDown('A'), 0);
+  OnKeyDown(vk::Space);
+  EXPECT_EQ(IsKeyDown(0x120), 1);
+  ReleaseAllKeys();
+  EXPECT_EQ(IsKeyDown(vk::Space), 0);
+}
+
+}  // namespace
