@@ -1,8 +1,6 @@
 #include "render/camera.h"
 
-// Picture size in pixels, owned by the display device.
-extern float viewWidth;
-extern float viewHeight;
+#include "app/display.h"
 
 namespace {
 CCamera* currentCamera = nullptr;

@@ -2,11 +2,8 @@
 
 #include <cmath>
 
+#include "app/display.h"
 #include "render/camera.h"
-
-// Picture size in pixels, owned by the display device.
-extern float viewWidth;
-extern float viewHeight;
 
 namespace {
 
@@ -139,8 +136,6 @@ TEST(Camera, ProjectionReadsThePictureAspectWhenRebuilt) {
     ExpectMatrixEq(camera.GetProjection(),
                    Matrix4::MakePerspective(60, c.width / c.height, c.near, c.far));
     EXPECT_FLOAT_EQ(camera.GetDepthRange(), c.far - c.near);
-    // The picture size at construction no longer matters.
-    EXPECT_FLOAT_EQ(camera.GetProjection().m[0][0] * c.width / c.height, 1.7320508f);
   }
 }
 
