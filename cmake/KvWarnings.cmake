@@ -2,7 +2,10 @@
 add_library(kv_flags INTERFACE)
 target_include_directories(kv_flags INTERFACE ${PROJECT_SOURCE_DIR})
 target_compile_options(kv_flags INTERFACE
-  $<$<COMPILE_LANGUAGE:CXX>:-Wall -Wextra -Wpedantic -Wshadow=local -Wno-missing-field-initializers>)
+  $<$<COMPILE_LANGUAGE:CXX>:-Wall -Wextra -Wpedantic -Wno-missing-field-initializers>
+  # GCC's -Wshadow would also flag constructor parameters named after members.
+  $<$<CXX_COMPILER_ID:GNU>:-Wshadow=local>
+  $<$<CXX_COMPILER_ID:Clang>:-Wshadow>)
 if(KV_WERROR)
   target_compile_options(kv_flags INTERFACE $<$<COMPILE_LANGUAGE:CXX>:-Werror>)
 endif()

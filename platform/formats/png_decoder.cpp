@@ -42,6 +42,9 @@ std::optional<gfx::ImageData> DecodePng(const void* data, size_t size) {
   if (spng_decode_image(ctx.get(), image.rgba.data(), bytes, SPNG_FMT_RGBA8, SPNG_DECODE_TRNS) != 0) {
     return std::nullopt;
   }
+  // The image can be complete before its last checksum: reading on to the
+  // end chunk is what tells a whole file from a cut one.
+  if (spng_decode_chunks(ctx.get()) != 0) return std::nullopt;
   return image;
 }
 

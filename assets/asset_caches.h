@@ -1,0 +1,52 @@
+#pragma once
+#include <cstdint>
+#include <functional>
+#include <map>
+#include <memory>
+
+#include "assets/texture.h"
+#include "render/mesh.h"
+
+namespace gfx {
+class Effect;
+}
+
+// How the caches get each kind of asset: the program uses LoadMesh,
+// LoadShaderProgram and LoadTexture (DeviceAssetLoaders, asset_loaders.h);
+// tests give their own.
+struct AssetLoaders {
+  std::function<std::unique_ptr<CMesh>(int32_t id, const char* name)> loadMesh;
+  std::function<std::shared_ptr<gfx::Effect>(int32_t id, const char* name)> loadShader;
+  std::function<std::unique_ptr<CTexture>(int32_t id, const char* name)> loadTexture;
+};
+
+// The three caches of preloaded assets, keyed by resource id, and the
+// position of the preload in the asset table. The process has one (see
+// assets.h); the class exists so tests can run a preload from the start.
+class CAssetCaches {
+ public:
+  explicit CAssetCaches(AssetLoaders loaders);
+
+  // Loads the next asset of the table (meshes, then shader programs, then
+  // textures, each in table order) into its cache, even when the loader
+  // gives none, and adds 1/81 to progress; false. Once all 81 are in: true,
+  // nothing loaded, progress untouched.
+  bool PreloadStep(float& progress);
+
+  // The cached object, or none for an id not loaded (yet). Never loads.
+  CMesh* GetMesh(int32_t id) const;
+  gfx::Effect* GetShader(int32_t id) const;
+  CTexture* GetTexture(int32_t id) const;
+
+  // Releases every cached object, meshes first, then shader programs, then
+  // textures, each in table order; the entries become none. Assets never
+  // loaded are skipped.
+  void ReleaseAssets();
+
+ private:
+  AssetLoaders loaders;
+  std::map<int32_t, std::unique_ptr<CMesh>> meshCache;
+  std::map<int32_t, std::shared_ptr<gfx::Effect>> shaderCache;
+  std::map<int32_t, std::unique_ptr<CTexture>> textureCache;
+  int32_t preloadPosition = 0;  // assets loaded so far; never reset
+};

@@ -1,0 +1,37 @@
+#include "assets/asset_loaders.h"
+
+#include <optional>
+
+#include "app/display.h"
+#include "assets/raw_resource.h"
+#include "platform/formats/png_decoder.h"
+#include "platform/formats/xfile.h"
+
+std::unique_ptr<CTexture> LoadTexture(int32_t id, const char* /*name*/) {
+  uint32_t size = 0;
+  const void* bytes = LoadRawResource(id, "RCDATA", &size);
+  gfx::Device* device = GetDevice();
+  if (!bytes || !device) return nullptr;
+  std::optional<gfx::ImageData> image = formats::DecodePng(bytes, size);
+  if (!image) return nullptr;
+  auto record = std::make_unique<CTexture>();
+  record->texture = device->CreateTexture(*image);
+  if (!record->texture) return nullptr;
+  record->width = record->texture->Width();
+  record->height = record->texture->Height();
+  return record;
+}
+
+std::unique_ptr<CMesh> LoadMesh(int32_t id, const char* /*name*/) {
+  uint32_t size = 0;
+  const void* bytes = LoadRawResource(id, "RCDATA", &size);
+  gfx::Device* device = GetDevice();
+  if (!bytes || !device) return nullptr;
+  std::optional<formats::XFileMesh> file = formats::LoadXFileMesh(bytes, size);
+  if (!file) return nullptr;
+  std::shared_ptr<gfx::Mesh> mesh = device->CreateMesh(file->mesh);
+  if (!mesh) return nullptr;
+  return std::make_unique<CMesh>(std::move(mesh), file->mesh.subsetCount);
+}
+
+AssetLoaders DeviceAssetLoaders() { return {LoadMesh, LoadShaderProgram, LoadTexture}; }

@@ -1,0 +1,18 @@
+#pragma once
+#include <cstdint>
+
+class CMesh;
+struct CTexture;
+namespace gfx {
+class Effect;
+}
+
+// The process's asset caches (see CAssetCaches), built empty at start-up and
+// filled on the display's device by the loading screen, one asset per frame.
+// Scenes look assets up here at every use and keep no references.
+bool PreloadStep(float& progress);
+CMesh* GetMesh(int32_t id);
+gfx::Effect* GetShader(int32_t id);
+CTexture* GetTexture(int32_t id);
+// At shut-down, before the display goes.
+void ReleaseAssets();

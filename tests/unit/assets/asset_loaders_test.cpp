@@ -1,0 +1,167 @@
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <string>
+#include <vector>
+
+#include <unistd.h>
+
+#include "app/display.h"
+#include "assets/asset_loaders.h"
+#include "assets/assets.h"
+#include "assets/raw_resource.h"
+#include "platform/gfx/recording_device.h"
+#include "render/mesh.h"
+
+namespace {
+
+// Runs each test on a recording device, as the display would give it.
+class OnRecordingDevice : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    auto recorder = std::make_unique<gfx::RecordingDevice>();
+    device = recorder.get();
+    ASSERT_TRUE(DisplayStartUpOnDevice(std::move(recorder), DisplaySettings{}));
+    device->ClearCalls();
+  }
+  void TearDown() override { DisplayTeardown(); }
+
+  size_t CountCalls(const std::string& call) const {
+    size_t n = 0;
+    for (const gfx::RecordedCall& c : device->Calls()) n += c.call == call;
+    return n;
+  }
+
+  gfx::RecordingDevice* device = nullptr;
+};
+
+bool Embedded(int32_t id) { return LoadRawResource(id, "RCDATA") != nullptr; }
+
+// Points the developer override at a folder holding one damaged copy of a
+// data file, so a loader meets bad bytes under a real id.
+class DamagedDataFile {
+ public:
+  DamagedDataFile(const char* file, size_t keepBytes) {
+    folder = std::filesystem::temp_directory_path() / ("kv_damaged_" + std::to_string(::getpid()) + "_" + file);
+    std::filesystem::create_directories(folder);
+    const char* root = std::getenv("KV_SOURCE_DIR");
+    std::ifstream in(std::string(root ? root : ".") + "/data/" + file, std::ios::binary);
+    std::vector<char> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    bytes.resize(std::min(bytes.size(), keepBytes));
+    std::ofstream(folder / file, std::ios::binary).write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+    setenv("KELVANE_DATA", folder.c_str(), 1);
+  }
+  ~DamagedDataFile() {
+    unsetenv("KELVANE_DATA");
+    std::filesystem::remove_all(folder);
+  }
+
+ private:
+  std::filesystem::path folder;
+};
+
+TEST_F(OnRecordingDevice, MeshesUploadWithTheirSubsets) {
+  if (!Embedded(139) || !Embedded(171)) GTEST_SKIP() << "meshes not in data/ yet";
+  std::unique_ptr<CMesh> withMaterials = LoadMesh(139, "Data\\item_kelvane.x");
+  ASSERT_NE(withMaterials, nullptr);
+  ASSERT_NE(withMaterials->mesh, nullptr);
+  EXPECT_EQ(withMaterials->subsetCount, withMaterials->mesh->SubsetCount());
+  EXPECT_GT(withMaterials->mesh->FaceCount(), 0u);
+  EXPECT_EQ(CountCalls("CreateMesh"), 1u);
+
+  // This file has no material list: one subset of every face keeps it visible.
+  std::unique_ptr<CMesh> plain = LoadMesh(171, "Data\\disc35.x");
+  ASSERT_NE(plain, nullptr);
+  EXPECT_EQ(plain->subsetCount, 1u);
+}
+
+TEST_F(OnRecordingDevice, TexturesRecordTheSizeOfTheCreatedTexture) {
+  if (!Embedded(124)) GTEST_SKIP() << "loaderbar.png not in data/ yet";
+  std::unique_ptr<CTexture> bar = LoadTexture(124, "Data\\loaderbar.png");
+  ASSERT_NE(bar, nullptr);
+  ASSERT_NE(bar->texture, nullptr);
+  EXPECT_EQ(bar->width, bar->texture->Width());
+  EXPECT_EQ(bar->height, bar->texture->Height());
+  EXPECT_EQ(bar->width, 512u);
+  EXPECT_EQ(bar->height, 128u);
+  EXPECT_GT(bar->texture->Levels(), 1u) << "loaded textures carry mips";
+  EXPECT_EQ(bar->surface, nullptr);
+}
+
+TEST_F(OnRecordingDevice, MissingOrDamagedResourcesGiveNone) {
+  EXPECT_EQ(LoadMesh(999, "Data\\none.x"), nullptr);
+  EXPECT_EQ(LoadTexture(999, "Data\\none.png"), nullptr);
+  EXPECT_EQ(LoadTexture(160, "Data\\soundtrack.mp3"), nullptr) << "a resource of another type";
+  if (Embedded(172)) {
+    DamagedDataFile cut("keys.x", 5000);
+    EXPECT_EQ(LoadMesh(172, "Data\\keys.x"), nullptr);
+  }
+  if (Embedded(205)) {
+    DamagedDataFile cut("corner_arrow.png", 300);
+    EXPECT_EQ(LoadTexture(205, "Data\\corner_arrow.png"), nullptr);
+  }
+  EXPECT_EQ(CountCalls("CreateMesh") + CountCalls("CreateTexture"), 0u) << "nothing reaches the device";
+}
+
+TEST(AssetLoadersWithoutDisplay, GiveNone) {
+  ASSERT_EQ(GetDevice(), nullptr);
+  EXPECT_EQ(LoadMesh(139, "Data\\item_kelvane.x"), nullptr);
+  EXPECT_EQ(LoadTexture(124, "Data\\loaderbar.png"), nullptr);
+}
+
+TEST_F(OnRecordingDevice, MeshesDrawEverySubsetInOrderEachTime) {
+  gfx::MeshData data;
+  data.vertices.resize(3);
+  data.indices = {0, 1, 2, 0, 2, 1, 1, 0, 2};
+  data.attributes = {2, 0, 1};
+  data.subsetCount = 3;
+  CMesh mesh(device->CreateMesh(data), 3);
+  ASSERT_NE(mesh.mesh, nullptr);
+  device->ClearCalls();
+  mesh.DrawSubsets();
+  mesh.DrawSubsets();
+  std::vector<std::string> draws = device->CallStrings();
+  ASSERT_EQ(draws.size(), 6u);
+  for (size_t i = 0; i < 6; ++i) {
+    EXPECT_NE(draws[i].find("DrawSubset("), std::string::npos) << draws[i];
+    EXPECT_NE(draws[i].find(", " + std::to_string(i % 3) + ")"), std::string::npos) << draws[i];
+  }
+
+  device->ClearCalls();
+  mesh.ReleaseMesh();
+  mesh.ReleaseMesh();
+  mesh.DrawSubsets();
+  EXPECT_EQ(mesh.mesh, nullptr);
+  EXPECT_TRUE(device->Calls().empty()) << "a released mesh draws nothing";
+}
+
+// The process's own caches on the display's device: one run of the whole
+// preload, as the loading screen drives it.
+TEST_F(OnRecordingDevice, TheProcessCachesPreloadTheTableOnTheDevice) {
+  if (!Embedded(125)) GTEST_SKIP() << "08.png not in data/ yet";
+  float progress = 0.0f;
+  for (int call = 1; call <= 38; ++call) ASSERT_FALSE(PreloadStep(progress));
+  EXPECT_EQ(GetTexture(125), nullptr);
+  ASSERT_FALSE(PreloadStep(progress));
+  CTexture* texture = GetTexture(125);
+  ASSERT_NE(texture, nullptr);
+  EXPECT_EQ(texture->width, 512u);
+  EXPECT_EQ(texture->height, 512u);
+  if (Embedded(139)) {
+    EXPECT_NE(GetMesh(139), nullptr);
+  }
+  while (!PreloadStep(progress)) {
+  }
+  EXPECT_EQ(progress, 0.99999952f);
+
+  ReleaseAssets();
+  EXPECT_EQ(GetMesh(139), nullptr);
+  EXPECT_EQ(GetTexture(125), nullptr);
+  EXPECT_EQ(GetShader(106), nullptr);
+}
+
+}  // namespace
