@@ -1,0 +1,53 @@
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "platform/os/child_process.h"
+
+namespace {
+
+std::string TempPath(const std::string& name) { return ::testing::TempDir() + name; }
+
+std::string ReadFile(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  std::stringstream content;
+  content << in.rdbuf();
+  return content.str();
+}
+
+TEST(ChildProcess, PassesArgumentsVerbatimAndFeedsItsInput) {
+  // Quotes, spaces and shell syntax in a file name reach the program as is.
+  std::string path = TempPath("out 'quoted' $(not run) ;.txt");
+  std::string error;
+  auto child = os::ChildProcess::Start({"cp", "/dev/stdin", path}, error);
+  ASSERT_NE(child, nullptr) << error;
+  std::string payload(100000, 'k');
+  EXPECT_TRUE(child->Write(payload.data(), payload.size()));
+  EXPECT_EQ(child->Finish(), 0);
+  EXPECT_EQ(ReadFile(path), payload);
+  std::remove(path.c_str());
+}
+
+TEST(ChildProcess, AMissingProgramIsAnErrorNotACrash) {
+  std::string error;
+  auto child = os::ChildProcess::Start({"kelvane-no-such-program"}, error);
+  EXPECT_EQ(child, nullptr);
+  EXPECT_NE(error.find("kelvane-no-such-program"), std::string::npos) << error;
+}
+
+TEST(ChildProcess, AReaderThatQuitsMakesWritesFailAndReportsItsCode) {
+  std::string error;
+  auto child = os::ChildProcess::Start({"false"}, error);
+  ASSERT_NE(child, nullptr) << error;
+  std::vector<char> block(1 << 20, 'x');
+  bool allWritten = true;
+  for (int i = 0; i < 64 && allWritten; ++i) allWritten = child->Write(block.data(), block.size());
+  EXPECT_FALSE(allWritten) << "writes to a program that exited must fail";
+  EXPECT_EQ(child->Finish(), 1);
+}
+
+}  // namespace
