@@ -23,6 +23,8 @@ CDemo::CDemo() {
 }
 
 CDemo::~CDemo() {
+  StopMusic(music);
+  CloseMusic(music);
   for (CEffect* effect : active) delete effect;
   active.clear();
   retired.clear();
@@ -37,6 +39,11 @@ void CDemo::Retire(CEffect* effect) {
 }
 
 void CDemo::RequestEnd() { ::RequestEnd(); }
+
+void CDemo::StartMusic() {
+  music = OpenMusic(160);
+  PlayMusic(music);
+}
 
 void CDemo::StepTimeline() {
   if (timelineIndex == TimelineRowCount) {

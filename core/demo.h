@@ -2,6 +2,7 @@
 #include <cstdint>
 #include <list>
 
+#include "assets/music.h"
 #include "core/effect.h"
 
 // The sequencer: runs the timeline, owns the active effects and destroys
@@ -20,12 +21,16 @@ class CDemo {
   void Retire(CEffect* effect);
   void RunFrame();
   void RequestEnd();
+  // Opens the soundtrack and plays it; the loading screen calls it when
+  // every asset is in.
+  void StartMusic();
 
   CEffect* loading = nullptr;
   std::list<CEffect*> active;
   std::list<CEffect*> retired;
   int32_t timelineIndex = 0;
   float time = 0.0f;
+  MusicStream* music = nullptr;  // null until StartMusic
 
  private:
   // Starts at most one due row, or ends the run.

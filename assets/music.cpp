@@ -1,0 +1,54 @@
+#include "assets/music.h"
+
+#include <climits>
+
+#include "assets/memory_file.h"
+#include "assets/raw_resource.h"
+#include "platform/audio/output.h"
+
+namespace {
+
+const audio::FileCallbacks memoryFileCallbacks = {
+    MemoryFileOpen, MemoryFileClose, MemoryFileRead, MemoryFileSeek, MemoryFileTell,
+};
+
+}  // namespace
+
+void InitSound() { audio::OpenOutput(); }
+
+MusicStream* OpenMusic(int32_t id) {
+  uint32_t size = 0;
+  const void* data = LoadRawResource(id, "MUSIC", &size);
+  // The memory file counts in 32-bit signed bytes.
+  int32_t limited = size > INT32_MAX ? INT32_MAX : static_cast<int32_t>(size);
+  return OpenMusicFromMemory(static_cast<const unsigned char*>(data), limited);
+}
+
+MusicStream* OpenMusicFromMemory(const unsigned char* data, int32_t size) {
+  auto* music = new MusicStream;
+  currentMusicData = {data, size};
+  // The name only travels to the open callback, which reads the current
+  // music data instead.
+  music->stream = audio::Stream::Open(memoryFileCallbacks, reinterpret_cast<const char*>(data));
+  return music;
+}
+
+void PlayMusic(MusicStream* music) {
+  if (music && music->stream) music->stream->Play();
+}
+
+void StopMusic(MusicStream* music) {
+  if (music && music->stream) music->stream->Stop();
+}
+
+void CloseMusic(MusicStream* music) {
+  if (!music) return;
+  music->stream.reset();  // closes the stream and its memory file
+  delete music;
+}
+
+const float* GetSpectrum() { return audio::HeardSpectrum(); }
+
+void UseMusicClock() { audio::UseClock(); }
+
+void AdvanceMusicClock(double seconds, std::vector<int16_t>* heard) { audio::AdvanceClock(seconds, heard); }

@@ -1,0 +1,110 @@
+#include "platform/audio/decoder.h"
+
+#include <mpg123.h>
+
+#include <algorithm>
+#include <atomic>
+#include <climits>
+#include <cstdio>
+#include <mutex>
+
+namespace audio {
+
+namespace {
+
+constexpr int32_t kBytesPerFrame = kChannels * 2;
+
+// The caller's file as mpg123's reader handle. The handle is ours, not
+// mpg123's: it is closed when the decoder goes, whether or not mpg123 ever
+// got as far as using it.
+struct FileReader {
+  FileCallbacks file{};
+  void* handle = nullptr;
+  ~FileReader() {
+    if (handle) file.close(handle);
+  }
+};
+
+mpg123_ssize_t ReadFile(void* io, void* buffer, size_t count) {
+  auto* reader = static_cast<FileReader*>(io);
+  int32_t n = static_cast<int32_t>(std::min<size_t>(count, INT32_MAX));
+  return reader->file.read(buffer, n, reader->handle);
+}
+
+off_t SeekFile(void* io, off_t offset, int whence) {
+  auto* reader = static_cast<FileReader*>(io);
+  // mpg123 asks where it stands with a zero move from the current position.
+  if (whence == SEEK_CUR && offset == 0) return reader->file.tell(reader->handle);
+  if (whence != SEEK_SET && whence != SEEK_CUR && whence != SEEK_END) return -1;
+  off_t limited = std::clamp<off_t>(offset, INT32_MIN, INT32_MAX);
+  return reader->file.seek(reader->handle, static_cast<int32_t>(limited), whence);
+}
+
+bool OutputIsPinnedFormat(mpg123_handle* mh) {
+  long rate = 0;
+  int channels = 0;
+  int encoding = 0;
+  if (mpg123_getformat(mh, &rate, &channels, &encoding) != MPG123_OK) return false;
+  return rate == kSampleRate && channels == kChannels && encoding == MPG123_ENC_SIGNED_16;
+}
+
+}  // namespace
+
+struct Decoder::Impl {
+  FileReader reader;  // outlives mh, which reads through it
+  mpg123_handle* mh = nullptr;
+  std::atomic<bool> finished{false};
+
+  ~Impl() {
+    if (mh) mpg123_delete(mh);
+  }
+};
+
+Decoder::Decoder(std::unique_ptr<Impl> impl_) : impl(std::move(impl_)) {}
+Decoder::~Decoder() = default;
+
+std::unique_ptr<Decoder> Decoder::Open(const FileCallbacks& file, const char* name) {
+  static std::once_flag initialised;
+  std::call_once(initialised, [] { mpg123_init(); });
+
+  auto impl = std::make_unique<Impl>();
+  impl->reader.file = file;
+  impl->reader.handle = file.open(name);
+  if (!impl->reader.handle) return nullptr;
+  impl->mh = mpg123_new(nullptr, nullptr);
+  if (!impl->mh) return nullptr;
+  mpg123_handle* mh = impl->mh;
+  mpg123_param(mh, MPG123_ADD_FLAGS, MPG123_QUIET | MPG123_FORCE_STEREO, 0.0);
+  // One output format only, so that neither the player nor the spectrum
+  // ever has to convert; mpg123 doubles mono and resamples other rates.
+  mpg123_format_none(mh);
+  if (mpg123_format(mh, kSampleRate, MPG123_STEREO, MPG123_ENC_SIGNED_16) != MPG123_OK) return nullptr;
+  if (mpg123_replace_reader_handle(mh, ReadFile, SeekFile, nullptr) != MPG123_OK) return nullptr;
+  if (mpg123_open_handle(mh, &impl->reader) != MPG123_OK) return nullptr;
+  // Opening reads nothing yet; asking for the format decodes the first
+  // frame, which is where a file that is no MPEG audio fails.
+  if (!OutputIsPinnedFormat(mh)) return nullptr;
+  return std::unique_ptr<Decoder>(new Decoder(std::move(impl)));
+}
+
+int32_t Decoder::Read(int16_t* stereo, int32_t frames) {
+  auto* out = reinterpret_cast<unsigned char*>(stereo);
+  size_t wanted = static_cast<size_t>(std::max(frames, 0)) * kBytesPerFrame;
+  size_t filled = 0;
+  while (filled < wanted && !impl->finished.load(std::memory_order_relaxed)) {
+    size_t done = 0;
+    int result = mpg123_read(impl->mh, out + filled, wanted - filled, &done);
+    filled += done;
+    // The format is pinned, so a new format is only an announcement. The
+    // end comes with the last samples in the same call (they are counted
+    // above); an error also ends the stream, as does a call that makes no
+    // progress.
+    bool goesOn = (result == MPG123_OK && done > 0) || result == MPG123_NEW_FORMAT;
+    if (!goesOn) impl->finished.store(true, std::memory_order_relaxed);
+  }
+  return static_cast<int32_t>(filled / kBytesPerFrame);
+}
+
+bool Decoder::Finished() const { return impl->finished.load(std::memory_order_relaxed); }
+
+}  // namespace audio

@@ -1,0 +1,35 @@
+#pragma once
+#include <cstdint>
+#include <memory>
+
+#include "platform/audio/file_callbacks.h"
+
+namespace audio {
+
+constexpr int32_t kSampleRate = 44100;
+constexpr int32_t kChannels = 2;
+
+// Decodes an MPEG audio stream, read only through FileCallbacks, into
+// interleaved 16-bit stereo at 44.1 kHz whatever the stream holds (mono is
+// doubled, other rates resampled). Used by one thread at a time.
+class Decoder {
+ public:
+  // Opens the file by name and decodes up to the first audio frame; none
+  // when the file does not open or holds nothing decodable.
+  static std::unique_ptr<Decoder> Open(const FileCallbacks& file, const char* name);
+  ~Decoder();
+  Decoder(const Decoder&) = delete;
+  Decoder& operator=(const Decoder&) = delete;
+
+  // Fills up to `frames` stereo frames and gives how many it filled: fewer
+  // only once the stream is over.
+  int32_t Read(int16_t* stereo, int32_t frames);
+  bool Finished() const;
+
+ private:
+  struct Impl;
+  explicit Decoder(std::unique_ptr<Impl> impl);
+  std::unique_ptr<Impl> impl;
+};
+
+}  // namespace audio

@@ -1,0 +1,38 @@
+#pragma once
+#include <cstdint>
+#include <vector>
+
+namespace audio {
+
+class Stream;
+
+// The one sound output of the process. It plays at most one stream at a
+// time, 44.1 kHz 16-bit stereo, and remembers what it played so that the
+// spectrum is that of what the listener hears.
+
+// Opens the sound device; from then on it plays the current stream, or
+// silence. False when there is no device (or in clock mode): nothing is
+// heard and the spectrum stays zero. Once open, opening again does nothing.
+bool OpenOutput();
+
+// Fixed-step runs: no device; the output moves on only when AdvanceClock is
+// called, decoding on the caller's thread, so every run hears (and
+// analyses) exactly the same samples at the same clock.
+void UseClock();
+// Moves the clock on by `seconds` (the output's position is the clock
+// rounded to the sample). When `heard` is given, the interleaved stereo
+// samples produced meanwhile (silence where no stream plays) are appended
+// to it: exactly what a listener would have heard, for muxing.
+void AdvanceClock(double seconds, std::vector<int16_t>* heard = nullptr);
+
+// The kSpectrumBands magnitudes (see spectrum_analyser.h for the scaling)
+// of the kSpectrumWindow samples that end where the listener is now. For
+// one thread (the frame loop); the pointer stays valid and is refreshed by
+// the next call.
+const float* HeardSpectrum();
+
+// The stream's side of Stream::Play and Stream::Stop.
+void StartPlaying(Stream* stream);
+void StopPlaying(Stream* stream);
+
+}  // namespace audio
