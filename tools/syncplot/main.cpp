@@ -16,7 +16,7 @@
 #include <vector>
 
 #include "plot.h"
-#include "png_file.h"
+#include "platform/formats/png_encoder.h"
 #include "sync_series.h"
 
 namespace {
@@ -106,7 +106,12 @@ int main(int argc, char** argv) {
   char title[256];
   std::snprintf(title, sizeof title, "%s   %.1f S OF MUSIC   TIMELINE = MUSIC - %.3g S   %g FPS",
                 BaseName(options.input).c_str(), frames.back().musicTime, options.offset, options.fps);
-  if (!WritePng(PlotSyncSeries(frames, title, options.width), options.png)) return 1;
+  Canvas plot = PlotSyncSeries(frames, title, options.width);
+  if (!formats::WritePngFile(options.png, plot.Pixels().data(), static_cast<uint32_t>(plot.Width()),
+                             static_cast<uint32_t>(plot.Height()), formats::PngChannels::Rgb)) {
+    std::fprintf(stderr, "syncplot: cannot write %s\n", options.png.c_str());
+    return 1;
+  }
   if (!options.csv.empty() && !WriteCsv(frames, options.csv)) {
     std::fprintf(stderr, "syncplot: cannot write %s\n", options.csv.c_str());
     return 1;
