@@ -21,7 +21,7 @@ def seconds(n):
 
 def _phase(freq, phase0=0.0):
     """Phase in [0, 1) and its per-sample increment for a frequency array."""
-    dt = np.broadcast_to(np.asarray(freq, dtype=np.float64), freq.shape) / SR
+    dt = np.asarray(freq, dtype=np.float64) / SR
     phase = (phase0 + np.cumsum(dt) - dt) % 1.0
     return phase, dt
 
@@ -52,15 +52,6 @@ def square(freq, phase0=0.0, width=0.5):
 def sine(freq, phase0=0.0):
     t, _ = _phase(freq, phase0)
     return np.sin(2.0 * np.pi * t)
-
-
-def triangle(freq, phase0=0.0):
-    # Integrated band-limited square: smooth enough that its residue is inaudible.
-    sq = square(freq, phase0)
-    dt = np.asarray(freq, dtype=np.float64) / SR
-    tri = np.cumsum(sq * dt) * 4.0
-    tri -= signal.lfilter([1.0, -1.0], [1.0, -0.9995], tri) * 0 + np.mean(tri)
-    return np.clip(tri - 1.0 if np.max(tri) > 1.5 else tri, -1.5, 1.5)
 
 
 def noise(n, rng):
@@ -101,11 +92,6 @@ def perc(n, attack, decay, curve=1.0):
     tail = min(n, 256)
     env[n - tail:] *= np.linspace(1.0, 0.0, tail)
     return env
-
-
-def ramp(n, start, end, shape=1.0):
-    x = np.linspace(0.0, 1.0, n) ** shape
-    return start + (end - start) * x
 
 
 # -------------------------------------------------------------------- filters
