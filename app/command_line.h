@@ -1,0 +1,14 @@
+#pragma once
+#include <cstdio>
+#include <string>
+
+// What the command line asks for. Without options: the presentation with
+// its setup dialog.
+struct CommandLine {
+  bool help = false;
+};
+
+// False, with a message for the user in error, for an unknown option or a
+// missing or malformed value.
+bool ParseCommandLine(int argc, const char* const* argv, CommandLine& options, std::string& error);
+void PrintUsage(std::FILE* out);

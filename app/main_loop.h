@@ -1,0 +1,22 @@
+#pragma once
+#include "platform/input/events.h"
+
+// What the frame loop needs from outside: the real one reads the window's
+// events and draws through the sequencer; tests hand in their own.
+class FrameLoopDriver {
+ public:
+  virtual ~FrameLoopDriver() = default;
+  // The next pending event; false when none is waiting.
+  virtual bool NextEvent(input::Event& event) = 0;
+  // One frame, presented.
+  virtual void RenderFrame() = 0;
+};
+
+// Runs while endRequested is clear. Each turn hands every pending event to
+// the key table, then draws one frame. Escape and closing the window end the
+// loop at once, before another frame; the sequencer's end request ends it
+// after the frame in which it was made.
+void RunFrameLoop(FrameLoopDriver& driver);
+// The presentation's loop: window events, then the frame clock's tick, the
+// sequencer's frame, the present and a millisecond's rest.
+void RunFrameLoop();
