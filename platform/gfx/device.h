@@ -1,0 +1,95 @@
+#pragma once
+#include <cstdint>
+#include <memory>
+#include <span>
+#include <string_view>
+#include <type_traits>
+
+#include "platform/gfx/effect.h"
+#include "platform/gfx/image_data.h"
+#include "platform/gfx/mesh_data.h"
+#include "platform/gfx/render_state.h"
+#include "platform/gfx/resources.h"
+#include "platform/gfx/vertex_format.h"
+
+namespace gfx {
+
+enum class PrimitiveType : uint32_t { TriangleList, TriangleStrip };
+enum class PixelFormat : uint32_t { A8R8G8B8 };
+
+enum ClearFlags : uint32_t {
+  kClearTarget = 1u,
+  kClearDepth = 2u,
+};
+
+// The rendering device, with the conventions the program's numbers assume:
+// pixel centres at whole target coordinates, row 0 of every target and
+// texture at the top, clip depth 0..1, row-major matrices, 0xAARRGGBB
+// colours, and alpha test, culling (judged as seen on the target), fill mode
+// and blending as fixed states.
+//
+// Two implementations: OpenGL (gl_device.h) and a recorder without a GPU
+// (recording_device.h). Objects are reference counted; releasing the last
+// reference releases the GPU object. Main thread only.
+class Device {
+ public:
+  virtual ~Device() = default;
+
+  // False while a scene is already open.
+  virtual bool BeginScene() = 0;
+  virtual void EndScene() = 0;
+  // The whole current render target: its colour (kClearTarget, 0xAARRGGBB)
+  // and/or the depth buffer (kClearDepth), whatever the write states are.
+  virtual void Clear(uint32_t flags, uint32_t colour, float depth) = 0;
+  // Shows the back buffer (windowed) or finishes the frame (headless).
+  virtual void Present() = 0;
+
+  // Render target 0 only. Getting adds a reference the caller releases by
+  // dropping it. Setting none, or anything for another index, fails.
+  virtual std::shared_ptr<Surface> GetRenderTarget(uint32_t index) = 0;
+  virtual bool SetRenderTarget(uint32_t index, const std::shared_ptr<Surface>& surface) = 0;
+
+  // RGBA8 pixels, top row first, with a full mip chain; none for an empty or
+  // inconsistent image.
+  virtual std::shared_ptr<Texture> CreateTexture(const ImageData& image) = 0;
+  // One level; drawing into it uses the shared 16-bit depth buffer, which
+  // grows to the largest target.
+  virtual std::shared_ptr<Texture> CreateRenderTarget(uint32_t width, uint32_t height, PixelFormat format) = 0;
+  // None when an element has no attribute or overlaps the stride.
+  virtual std::shared_ptr<VertexDeclaration> CreateVertexDeclaration(std::span<const VertexElement> elements) = 0;
+  // Faces sorted into subsets; none when indices or attributes are out of range.
+  virtual std::shared_ptr<Mesh> CreateMesh(const MeshData& data) = 0;
+  // Parses and compiles an effect file; none when it does not (the reason
+  // goes to stderr in debug builds).
+  virtual std::shared_ptr<Effect> CreateEffect(std::string_view source, std::string_view name) = 0;
+
+  virtual void SetVertexDeclaration(const std::shared_ptr<VertexDeclaration>& declaration) = 0;
+  virtual void SetRenderState(RenderState state, uint32_t value) = 0;
+  template <typename E>
+    requires std::is_enum_v<E>
+  void SetRenderState(RenderState state, E value) {
+    SetRenderState(state, static_cast<uint32_t>(value));
+  }
+  virtual uint32_t GetRenderState(RenderState state) const = 0;
+  // Draws from caller memory with the current declaration and pass; the
+  // vertices are copied before the call returns.
+  virtual void DrawPrimitiveUP(PrimitiveType type, uint32_t primitiveCount, const void* vertices,
+                               uint32_t stride) = 0;
+
+  // Back buffer readback, RGBA8 with the top row first, width * height * 4
+  // bytes. Read copies at once (and waits for the GPU); Request starts a
+  // copy that Collect fetches later, oldest first, so a capture can keep
+  // drawing while earlier frames travel. Request fails when too many reads
+  // are pending, Collect when none is.
+  virtual uint32_t BackBufferWidth() const = 0;
+  virtual uint32_t BackBufferHeight() const = 0;
+  virtual bool ReadBackBuffer(uint8_t* rgba) = 0;
+  virtual bool RequestBackBufferRead() = 0;
+  virtual bool CollectBackBufferRead(uint8_t* rgba) = 0;
+
+  // Debug aid: apply every state before every draw instead of only the
+  // changed ones, so a fault in the state cache shows as a different picture.
+  virtual void SetForceAllStates(bool force) = 0;
+};
+
+}  // namespace gfx

@@ -1,0 +1,22 @@
+#pragma once
+#include <memory>
+#include <string>
+
+namespace gfx {
+
+// The OpenGL context a device draws with: an EGL context without a window,
+// or an SDL window's context. Made current on creation.
+class GlContext {
+ public:
+  virtual ~GlContext() = default;
+  virtual void MakeCurrent() = 0;
+  // False for the headless context: nothing to show.
+  virtual bool HasWindow() const = 0;
+  virtual void SwapWindow() = 0;
+  virtual void GetDrawableSize(int* width, int* height) const = 0;
+};
+
+// 3.3 core or later on Mesa's surfaceless platform; none with the reason.
+std::unique_ptr<GlContext> CreateHeadlessContext(std::string* error);
+
+}  // namespace gfx

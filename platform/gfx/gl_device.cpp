@@ -1,0 +1,496 @@
+#include "platform/gfx/gl_device.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+
+#include "platform/gfx/gl_device_impl.h"
+
+namespace gfx {
+namespace {
+
+#ifndef NDEBUG
+// Shader compiler messages are reported with the effect's name instead.
+void GLAPIENTRY ReportGlMessage(GLenum source, GLenum type, GLuint, GLenum severity, GLsizei, const GLchar* message,
+                                const void*) {
+  if (source == GL_DEBUG_SOURCE_SHADER_COMPILER) return;
+  if (type == GL_DEBUG_TYPE_ERROR || severity == GL_DEBUG_SEVERITY_HIGH) std::fprintf(stderr, "GL: %s\n", message);
+}
+#endif
+
+GLenum BlendFactor(uint32_t value) {
+  switch (static_cast<Blend>(value)) {
+    case Blend::Zero: return GL_ZERO;
+    case Blend::One: return GL_ONE;
+    case Blend::SrcAlpha: return GL_SRC_ALPHA;
+    case Blend::InvSrcAlpha: return GL_ONE_MINUS_SRC_ALPHA;
+  }
+  return GL_ONE;
+}
+
+constexpr size_t kStreamCapacity = size_t{1} << 20;
+
+// Several devices may live at once (tests make one per clip path): each
+// entry point makes its own context current when another one is.
+thread_local GlDevice* currentDevice = nullptr;
+
+}  // namespace
+
+// --- stream buffer ---
+
+bool GlStreamBuffer::Init(size_t size) {
+  glGenBuffers(1, &buffer);
+  glBindBuffer(GL_ARRAY_BUFFER, buffer);
+  glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(size), nullptr, GL_STREAM_DRAW);
+  capacity = size;
+  head = 0;
+  return buffer != 0;
+}
+
+void GlStreamBuffer::Release() {
+  if (buffer) glDeleteBuffers(1, &buffer);
+  buffer = 0;
+}
+
+uint32_t GlStreamBuffer::Write(const void* data, size_t size, uint32_t stride) {
+  glBindBuffer(GL_ARRAY_BUFFER, buffer);
+  size_t offset = (head + stride - 1) / stride * stride;
+  if (offset + size > capacity) {
+    // Orphan: the driver keeps the old storage for draws still in flight.
+    while (size > capacity) capacity *= 2;
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(capacity), nullptr, GL_STREAM_DRAW);
+    offset = 0;
+  }
+  void* target = glMapBufferRange(GL_ARRAY_BUFFER, static_cast<GLintptr>(offset), static_cast<GLsizeiptr>(size),
+                                  GL_MAP_WRITE_BIT | GL_MAP_INVALIDATE_RANGE_BIT | GL_MAP_UNSYNCHRONIZED_BIT);
+  if (target) {
+    std::memcpy(target, data, size);
+    glUnmapBuffer(GL_ARRAY_BUFFER);
+  } else {
+    glBufferSubData(GL_ARRAY_BUFFER, static_cast<GLintptr>(offset), static_cast<GLsizeiptr>(size), data);
+  }
+  head = offset + size;
+  return static_cast<uint32_t>(offset / stride);
+}
+
+// --- device ---
+
+GlDevice::GlDevice(std::unique_ptr<GlContext> glContext, uint32_t width, uint32_t height, bool allowClipControl)
+    : context(std::move(glContext)), shared(std::make_shared<GlShared>()), clipControl(allowClipControl) {
+  shared->device = this;
+  backBuffer.width = width;
+  backBuffer.height = height;
+}
+
+GlDevice::~GlDevice() {
+  EnsureCurrent();
+  for (Readback& r : readbacks) {
+    if (r.fence) glDeleteSync(r.fence);
+    if (r.buffer) glDeleteBuffers(1, &r.buffer);
+  }
+  declaration.reset();
+  meshFormat.reset();
+  renderTarget.reset();
+  backBufferSurface.reset();
+  if (backBuffer.fbo) glDeleteFramebuffers(1, &backBuffer.fbo);
+  if (backBuffer.colour) glDeleteTextures(1, &backBuffer.colour);
+  if (depthBuffer) glDeleteRenderbuffers(1, &depthBuffer);
+  if (blockBuffer) glDeleteBuffers(1, &blockBuffer);
+  stream.Release();
+  shared->device = nullptr;
+  context.reset();
+  if (currentDevice == this) currentDevice = nullptr;
+}
+
+bool GlDevice::Init(std::string* error) {
+  auto fail = [&](const std::string& why) {
+    if (error) *error = why;
+    return false;
+  };
+  currentDevice = this;  // the context was made current with its creation
+  if (const char* force = std::getenv("KELVANE_FORCE_STATES"); force && *force && *force != '0') forceAllStates = true;
+  const int version = epoxy_gl_version();
+  if (version < 33) return fail("OpenGL " + std::to_string(version / 10) + "." + std::to_string(version % 10) +
+                                " is below the 3.3 this program needs");
+  if (backBuffer.width == 0 || backBuffer.height == 0) return fail("empty back buffer size");
+#ifndef NDEBUG
+  if (version >= 43 || epoxy_has_gl_extension("GL_KHR_debug")) {
+    glEnable(GL_DEBUG_OUTPUT);
+    glEnable(GL_DEBUG_OUTPUT_SYNCHRONOUS);
+    glDebugMessageCallback(ReportGlMessage, nullptr);
+  }
+#endif
+  // Depth only: the generated vertex stage flips y itself (see glsl_generator.cpp).
+  clipControl = clipControl && (version >= 45 || epoxy_has_gl_extension("GL_ARB_clip_control"));
+  if (clipControl) glClipControl(GL_LOWER_LEFT, GL_ZERO_TO_ONE);
+
+  glGenRenderbuffers(1, &depthBuffer);
+  GrowDepth(backBuffer.width, backBuffer.height);
+  if (!CreateFramebuffer(backBuffer, backBuffer.width, backBuffer.height))
+    return fail("cannot make a " + std::to_string(backBuffer.width) + " x " + std::to_string(backBuffer.height) +
+                " back buffer");
+  backBufferSurface = std::make_shared<GlSurface>(nullptr, &backBuffer);
+  renderTarget = backBufferSurface;
+  BindFramebuffer(backBuffer);
+
+  glGenBuffers(1, &blockBuffer);
+  glBindBuffer(GL_UNIFORM_BUFFER, blockBuffer);
+  glBufferData(GL_UNIFORM_BUFFER, sizeof(DeviceBlock), nullptr, GL_DYNAMIC_DRAW);
+  glBindBufferBase(GL_UNIFORM_BUFFER, 0, blockBuffer);
+  if (!stream.Init(kStreamCapacity)) return fail("cannot make the stream vertex buffer");
+
+  glDepthFunc(GL_LEQUAL);
+  glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+  glPixelStorei(GL_PACK_ALIGNMENT, 1);
+  // A layout without colour reads opaque white, as fixed-function vertices do.
+  glVertexAttrib4f(kAttribColour, 1.0f, 1.0f, 1.0f, 1.0f);
+  for (uint32_t i = 0; i < kRenderStateCount; ++i)
+    ApplyState(static_cast<RenderState>(i), applied.Get(static_cast<RenderState>(i)));
+  meshFormat = CreateVertexDeclaration(MeshElements());
+  return meshFormat != nullptr;
+}
+
+void GlDevice::EnsureCurrent() {
+  if (currentDevice == this || !context) return;
+  context->MakeCurrent();
+  currentDevice = this;
+}
+
+bool GlDevice::CreateFramebuffer(GlFramebuffer& target, uint32_t width, uint32_t height) {
+  target.width = width;
+  target.height = height;
+  glGenTextures(1, &target.colour);
+  glActiveTexture(GL_TEXTURE0);
+  glBindTexture(GL_TEXTURE_2D, target.colour);
+  unitTextures[0] = target.colour;
+  glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, static_cast<GLsizei>(width), static_cast<GLsizei>(height), 0, GL_RGBA,
+               GL_UNSIGNED_BYTE, nullptr);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAX_LEVEL, 0);
+  glGenFramebuffers(1, &target.fbo);
+  glBindFramebuffer(GL_FRAMEBUFFER, target.fbo);
+  glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, target.colour, 0);
+  glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, depthBuffer);
+  const bool complete = glCheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
+  const auto* current = static_cast<const GlSurface*>(renderTarget.get());
+  glBindFramebuffer(GL_FRAMEBUFFER, current ? current->Target().fbo : target.fbo);
+  return complete;
+}
+
+void GlDevice::GrowDepth(uint32_t width, uint32_t height) {
+  if (width <= depthWidth && height <= depthHeight) return;
+  depthWidth = std::max(depthWidth, width);
+  depthHeight = std::max(depthHeight, height);
+  // New storage for the same renderbuffer: every framebuffer keeps it attached.
+  glBindRenderbuffer(GL_RENDERBUFFER, depthBuffer);
+  glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH_COMPONENT16, static_cast<GLsizei>(depthWidth),
+                        static_cast<GLsizei>(depthHeight));
+}
+
+void GlDevice::BindFramebuffer(GlFramebuffer& target) {
+  glBindFramebuffer(GL_FRAMEBUFFER, target.fbo);
+  glViewport(0, 0, static_cast<GLsizei>(target.width), static_cast<GLsizei>(target.height));
+  block.target[0] = static_cast<float>(target.width);
+  block.target[1] = static_cast<float>(target.height);
+  block.target[2] = 1.0f / static_cast<float>(target.width);
+  block.target[3] = 1.0f / static_cast<float>(target.height);
+  blockDirty = true;
+}
+
+bool GlDevice::BeginScene() {
+  EnsureCurrent();
+  if (inScene) return false;
+  inScene = true;
+  return true;
+}
+
+void GlDevice::EndScene() { inScene = false; }
+
+void GlDevice::Clear(uint32_t flags, uint32_t colour, float depth) {
+  EnsureCurrent();
+  GLbitfield mask = 0;
+  if (flags & kClearTarget) {
+    glClearColor(static_cast<float>((colour >> 16) & 0xFF) / 255.0f, static_cast<float>((colour >> 8) & 0xFF) / 255.0f,
+                 static_cast<float>(colour & 0xFF) / 255.0f, static_cast<float>(colour >> 24) / 255.0f);
+    mask |= GL_COLOR_BUFFER_BIT;
+  }
+  const bool depthMasked = !applied.Get(RenderState::ZWriteEnable);
+  if (flags & kClearDepth) {
+    glClearDepth(static_cast<double>(depth));
+    // A clear writes depth whatever the write state is.
+    if (depthMasked) glDepthMask(GL_TRUE);
+    mask |= GL_DEPTH_BUFFER_BIT;
+  }
+  if (mask) glClear(mask);
+  if ((flags & kClearDepth) && depthMasked) glDepthMask(GL_FALSE);
+}
+
+void GlDevice::Present() {
+  EnsureCurrent();
+  if (!context->HasWindow()) {
+    glFlush();
+    return;
+  }
+  int width = 0, height = 0;
+  context->GetDrawableSize(&width, &height);
+  glBindFramebuffer(GL_READ_FRAMEBUFFER, backBuffer.fbo);
+  glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
+  // Row 0 of the back buffer is the top; the window's row 0 is its bottom.
+  const bool sameSize = width == static_cast<int>(backBuffer.width) && height == static_cast<int>(backBuffer.height);
+  glBlitFramebuffer(0, 0, static_cast<GLint>(backBuffer.width), static_cast<GLint>(backBuffer.height), 0, height,
+                    width, 0, GL_COLOR_BUFFER_BIT, sameSize ? GL_NEAREST : GL_LINEAR);
+  context->SwapWindow();
+  glBindFramebuffer(GL_FRAMEBUFFER, static_cast<const GlSurface*>(renderTarget.get())->Target().fbo);
+}
+
+std::shared_ptr<Surface> GlDevice::GetRenderTarget(uint32_t index) {
+  return index == 0 ? renderTarget : nullptr;
+}
+
+bool GlDevice::SetRenderTarget(uint32_t index, const std::shared_ptr<Surface>& surface) {
+  EnsureCurrent();
+  if (index != 0) return false;
+  auto* target = dynamic_cast<GlSurface*>(surface.get());
+  if (!target) return false;
+  if (surface != renderTarget) {
+    renderTarget = surface;
+    BindFramebuffer(target->Target());
+  }
+  return true;
+}
+
+std::shared_ptr<Texture> GlDevice::CreateTexture(const ImageData& image) {
+  EnsureCurrent();
+  if (image.width == 0 || image.height == 0 || image.rgba.size() != size_t{image.width} * image.height * 4)
+    return nullptr;
+  uint32_t levels = 1;
+  for (uint32_t size = std::max(image.width, image.height); size > 1; size /= 2) ++levels;
+  GLuint name = 0;
+  glGenTextures(1, &name);
+  glActiveTexture(GL_TEXTURE0);
+  glBindTexture(GL_TEXTURE_2D, name);
+  unitTextures[0] = name;
+  glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, static_cast<GLsizei>(image.width), static_cast<GLsizei>(image.height), 0,
+               GL_RGBA, GL_UNSIGNED_BYTE, image.rgba.data());
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAX_LEVEL, static_cast<GLint>(levels - 1));
+  glGenerateMipmap(GL_TEXTURE_2D);
+  return std::make_shared<GlTexture>(shared, name, image.width, image.height, levels, 0);
+}
+
+std::shared_ptr<Texture> GlDevice::CreateRenderTarget(uint32_t width, uint32_t height, PixelFormat) {
+  EnsureCurrent();
+  if (width == 0 || height == 0) return nullptr;
+  GrowDepth(width, height);
+  GlFramebuffer target;
+  const bool complete = CreateFramebuffer(target, width, height);
+  auto texture = std::make_shared<GlTexture>(shared, target.colour, width, height, 1, target.fbo);
+  return complete ? texture : nullptr;
+}
+
+std::shared_ptr<VertexDeclaration> GlDevice::CreateVertexDeclaration(std::span<const VertexElement> elements) {
+  EnsureCurrent();
+  if (!IsValidDeclaration(elements)) return nullptr;
+  GLuint vao = 0;
+  glGenVertexArrays(1, &vao);
+  return std::make_shared<GlVertexDeclaration>(shared, elements, vao);
+}
+
+void GlDevice::SetVertexDeclaration(const std::shared_ptr<VertexDeclaration>& newDeclaration) {
+  if (newDeclaration == declaration) return;
+  if (newDeclaration && !dynamic_cast<GlVertexDeclaration*>(newDeclaration.get())) return;
+  declaration = newDeclaration;
+}
+
+void GlDevice::UseMeshFormat() { declaration = meshFormat; }
+
+void GlDevice::SetRenderState(RenderState state, uint32_t value) { pending.Set(state, value); }
+
+uint32_t GlDevice::GetRenderState(RenderState state) const { return pending.Get(state); }
+
+void GlDevice::ApplyState(RenderState state, uint32_t value) {
+  switch (state) {
+    case RenderState::ZEnable:
+      value ? glEnable(GL_DEPTH_TEST) : glDisable(GL_DEPTH_TEST);
+      break;
+    case RenderState::ZWriteEnable:
+      glDepthMask(value ? GL_TRUE : GL_FALSE);
+      break;
+    case RenderState::AlphaBlendEnable:
+      value ? glEnable(GL_BLEND) : glDisable(GL_BLEND);
+      break;
+    case RenderState::SrcBlend:
+    case RenderState::DestBlend:
+      glBlendFunc(BlendFactor(pending.Get(RenderState::SrcBlend)), BlendFactor(pending.Get(RenderState::DestBlend)));
+      break;
+    case RenderState::AlphaTestEnable:
+      block.alphaTest[0] = value ? 1.0f : 0.0f;
+      blockDirty = true;
+      break;
+    case RenderState::AlphaFunc:
+      block.alphaTest[1] = static_cast<float>(value);
+      blockDirty = true;
+      break;
+    case RenderState::AlphaRef:
+      block.alphaTest[2] = static_cast<float>(value);
+      blockDirty = true;
+      break;
+    case RenderState::CullMode:
+      if (static_cast<Cull>(value) == Cull::None) {
+        glDisable(GL_CULL_FACE);
+      } else {
+        // With y flipped, what is clockwise on the target is counter-clockwise,
+        // front-facing, to GL.
+        glEnable(GL_CULL_FACE);
+        glCullFace(static_cast<Cull>(value) == Cull::CW ? GL_FRONT : GL_BACK);
+      }
+      break;
+    case RenderState::FillMode:
+      glPolygonMode(GL_FRONT_AND_BACK, static_cast<Fill>(value) == Fill::Wireframe ? GL_LINE : GL_FILL);
+      break;
+    case RenderState::Lighting:
+      break;
+  }
+}
+
+void GlDevice::ApplyStates() {
+  if (!forceAllStates && pending.Word() == applied.Word()) return;
+  for (uint32_t i = 0; i < kRenderStateCount; ++i) {
+    const auto state = static_cast<RenderState>(i);
+    const uint32_t value = pending.Get(state);
+    if (forceAllStates || value != applied.Get(state)) ApplyState(state, value);
+  }
+  applied = pending;
+}
+
+void GlDevice::UseProgram(GLuint program) {
+  activeProgram = program;
+  if (program && program != boundProgram) {
+    glUseProgram(program);
+    boundProgram = program;
+  }
+}
+
+void GlDevice::BindTexture(uint32_t unit, GLuint texture, GLuint sampler) {
+  if (unit >= kMaxTextureUnits) return;
+  if (unitTextures[unit] == texture && unitSamplers[unit] == sampler) return;
+  glActiveTexture(GL_TEXTURE0 + unit);
+  if (unitTextures[unit] != texture) glBindTexture(GL_TEXTURE_2D, texture);
+  if (unitSamplers[unit] != sampler) glBindSampler(unit, sampler);
+  unitTextures[unit] = texture;
+  unitSamplers[unit] = sampler;
+}
+
+void GlDevice::BindVertexArray(GLuint vao) {
+  if (vao == boundVao) return;
+  glBindVertexArray(vao);
+  boundVao = vao;
+}
+
+bool GlDevice::PrepareDraw() {
+  if (!activeProgram) return false;
+  ApplyStates();
+  if (blockDirty || forceAllStates) {
+    glBindBuffer(GL_UNIFORM_BUFFER, blockBuffer);
+    glBufferSubData(GL_UNIFORM_BUFFER, 0, sizeof block, &block);
+    blockDirty = false;
+  }
+  return true;
+}
+
+void GlDevice::DrawPrimitiveUP(PrimitiveType type, uint32_t primitiveCount, const void* vertices, uint32_t stride) {
+  EnsureCurrent();
+  if (primitiveCount == 0 || !vertices || stride == 0 || !declaration) return;
+  if (!PrepareDraw()) return;
+  const bool list = type == PrimitiveType::TriangleList;
+  const uint32_t count = list ? primitiveCount * 3 : primitiveCount + 2;
+  const uint32_t first = stream.Write(vertices, size_t{count} * stride, stride);
+  auto* layout = static_cast<GlVertexDeclaration*>(declaration.get());
+  BindVertexArray(layout->Vao());
+  if (layout->ConfiguredStride() != stride) layout->Configure(stream.Buffer(), stride);
+  glDrawArrays(list ? GL_TRIANGLES : GL_TRIANGLE_STRIP, static_cast<GLint>(first), static_cast<GLsizei>(count));
+}
+
+void GlDevice::ForgetTexture(GLuint texture) {
+  for (GLuint& t : unitTextures)
+    if (t == texture) t = 0;
+}
+
+void GlDevice::ForgetSampler(GLuint sampler) {
+  for (GLuint& s : unitSamplers)
+    if (s == sampler) s = 0;
+}
+
+void GlDevice::ForgetProgram(GLuint program) {
+  if (boundProgram == program) boundProgram = 0;
+  if (activeProgram == program) activeProgram = 0;
+}
+
+void GlDevice::ForgetVertexArray(GLuint vao) {
+  if (boundVao == vao) boundVao = 0;
+}
+
+// --- readback ---
+
+bool GlDevice::ReadBackBuffer(uint8_t* rgba) {
+  EnsureCurrent();
+  if (!rgba) return false;
+  glBindBuffer(GL_PIXEL_PACK_BUFFER, 0);
+  glBindFramebuffer(GL_READ_FRAMEBUFFER, backBuffer.fbo);
+  glReadPixels(0, 0, static_cast<GLsizei>(backBuffer.width), static_cast<GLsizei>(backBuffer.height), GL_RGBA,
+               GL_UNSIGNED_BYTE, rgba);
+  glBindFramebuffer(GL_READ_FRAMEBUFFER, static_cast<const GlSurface*>(renderTarget.get())->Target().fbo);
+  return true;
+}
+
+bool GlDevice::RequestBackBufferRead() {
+  EnsureCurrent();
+  if (pendingReadbacks == kReadbacks) return false;
+  Readback& r = readbacks[(oldestReadback + pendingReadbacks) % kReadbacks];
+  const auto size = static_cast<GLsizeiptr>(size_t{backBuffer.width} * backBuffer.height * 4);
+  if (!r.buffer) {
+    glGenBuffers(1, &r.buffer);
+    glBindBuffer(GL_PIXEL_PACK_BUFFER, r.buffer);
+    glBufferData(GL_PIXEL_PACK_BUFFER, size, nullptr, GL_STREAM_READ);
+  }
+  glBindBuffer(GL_PIXEL_PACK_BUFFER, r.buffer);
+  glBindFramebuffer(GL_READ_FRAMEBUFFER, backBuffer.fbo);
+  glReadPixels(0, 0, static_cast<GLsizei>(backBuffer.width), static_cast<GLsizei>(backBuffer.height), GL_RGBA,
+               GL_UNSIGNED_BYTE, nullptr);
+  glBindFramebuffer(GL_READ_FRAMEBUFFER, static_cast<const GlSurface*>(renderTarget.get())->Target().fbo);
+  glBindBuffer(GL_PIXEL_PACK_BUFFER, 0);
+  r.fence = glFenceSync(GL_SYNC_GPU_COMMANDS_COMPLETE, 0);
+  ++pendingReadbacks;
+  return true;
+}
+
+bool GlDevice::CollectBackBufferRead(uint8_t* rgba) {
+  EnsureCurrent();
+  if (pendingReadbacks == 0 || !rgba) return false;
+  Readback& r = readbacks[oldestReadback];
+  GLenum wait = GL_TIMEOUT_EXPIRED;
+  while (wait == GL_TIMEOUT_EXPIRED) wait = glClientWaitSync(r.fence, GL_SYNC_FLUSH_COMMANDS_BIT, 100000000);
+  glDeleteSync(r.fence);
+  r.fence = nullptr;
+  oldestReadback = (oldestReadback + 1) % kReadbacks;
+  --pendingReadbacks;
+  if (wait == GL_WAIT_FAILED) return false;
+  const size_t size = size_t{backBuffer.width} * backBuffer.height * 4;
+  glBindBuffer(GL_PIXEL_PACK_BUFFER, r.buffer);
+  const void* pixels = glMapBufferRange(GL_PIXEL_PACK_BUFFER, 0, static_cast<GLsizeiptr>(size), GL_MAP_READ_BIT);
+  if (pixels) std::memcpy(rgba, pixels, size);
+  glUnmapBuffer(GL_PIXEL_PACK_BUFFER);
+  glBindBuffer(GL_PIXEL_PACK_BUFFER, 0);
+  return pixels != nullptr;
+}
+
+// --- creation ---
+
+std::unique_ptr<Device> CreateHeadlessDevice(const HeadlessOptions& options, std::string* error) {
+  std::unique_ptr<GlContext> context = CreateHeadlessContext(error);
+  if (!context) return nullptr;
+  auto device = std::make_unique<GlDevice>(std::move(context), options.width, options.height, options.useClipControl);
+  if (!device->Init(error)) return nullptr;
+  return device;
+}
+
+}  // namespace gfx

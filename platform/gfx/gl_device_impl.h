@@ -1,0 +1,186 @@
+#pragma once
+#include <epoxy/gl.h>
+
+#include <array>
+#include <memory>
+#include <vector>
+
+#include "platform/gfx/device.h"
+#include "platform/gfx/gl_context.h"
+#include "platform/gfx/glsl_generator.h"
+
+namespace gfx {
+
+class GlDevice;
+
+// Lets resources outlive their device: once the device is gone, their GL
+// names went with its context and nothing is deleted twice.
+struct GlShared {
+  GlDevice* device = nullptr;
+};
+
+// A colour texture with the framebuffer that draws into it.
+struct GlFramebuffer {
+  GLuint fbo = 0;
+  GLuint colour = 0;
+  uint32_t width = 0;
+  uint32_t height = 0;
+};
+
+class GlTexture : public Texture {
+ public:
+  GlTexture(std::shared_ptr<GlShared> owner, GLuint texture, uint32_t w, uint32_t h, uint32_t levels,
+            GLuint framebuffer);
+  ~GlTexture() override;
+  std::shared_ptr<Surface> GetSurfaceLevel(uint32_t level) override;
+
+  GLuint Name() const { return target.colour; }
+
+ private:
+  std::shared_ptr<GlShared> shared;
+  GlFramebuffer target;  // fbo 0 for a loaded texture
+};
+
+class GlSurface : public Surface {
+ public:
+  GlSurface(std::shared_ptr<Texture> owner, GlFramebuffer* framebuffer)
+      : Surface(framebuffer->width, framebuffer->height), texture(std::move(owner)), target(framebuffer) {}
+  std::shared_ptr<Texture> GetTexture() const override { return texture; }
+  GlFramebuffer& Target() const { return *target; }
+
+ private:
+  std::shared_ptr<Texture> texture;  // keeps the framebuffer alive; none for the back buffer
+  GlFramebuffer* target;
+};
+
+class GlVertexDeclaration : public VertexDeclaration {
+ public:
+  GlVertexDeclaration(std::shared_ptr<GlShared> owner, std::span<const VertexElement> elements, GLuint vao);
+  ~GlVertexDeclaration() override;
+  GLuint Vao() const { return vao; }
+  // Points the attributes at the stream buffer with this stride.
+  void Configure(GLuint buffer, uint32_t stride);
+  uint32_t ConfiguredStride() const { return configuredStride; }
+
+ private:
+  std::shared_ptr<GlShared> shared;
+  GLuint vao;
+  uint32_t configuredStride = 0;
+};
+
+// One buffer for every draw from caller memory: each draw appends its
+// vertices, starting on a whole vertex so the draw can name its first one;
+// when the end is reached the storage is orphaned and writing starts over.
+class GlStreamBuffer {
+ public:
+  bool Init(size_t capacity);
+  void Release();
+  GLuint Buffer() const { return buffer; }
+  // Copies the vertices in and gives the index of the first one.
+  uint32_t Write(const void* data, size_t size, uint32_t stride);
+
+ private:
+  GLuint buffer = 0;
+  size_t capacity = 0;
+  size_t head = 0;
+};
+
+class GlDevice : public Device {
+ public:
+  static constexpr uint32_t kMaxTextureUnits = 16;
+
+  GlDevice(std::unique_ptr<GlContext> context, uint32_t width, uint32_t height, bool allowClipControl);
+  ~GlDevice() override;
+  bool Init(std::string* error);
+
+  using Device::SetRenderState;
+  bool BeginScene() override;
+  void EndScene() override;
+  void Clear(uint32_t flags, uint32_t colour, float depth) override;
+  void Present() override;
+  std::shared_ptr<Surface> GetRenderTarget(uint32_t index) override;
+  bool SetRenderTarget(uint32_t index, const std::shared_ptr<Surface>& surface) override;
+  std::shared_ptr<Texture> CreateTexture(const ImageData& image) override;
+  std::shared_ptr<Texture> CreateRenderTarget(uint32_t width, uint32_t height, PixelFormat format) override;
+  std::shared_ptr<VertexDeclaration> CreateVertexDeclaration(std::span<const VertexElement> elements) override;
+  std::shared_ptr<Mesh> CreateMesh(const MeshData& data) override;
+  std::shared_ptr<Effect> CreateEffect(std::string_view source, std::string_view name) override;
+  void SetVertexDeclaration(const std::shared_ptr<VertexDeclaration>& declaration) override;
+  void SetRenderState(RenderState state, uint32_t value) override;
+  uint32_t GetRenderState(RenderState state) const override;
+  void DrawPrimitiveUP(PrimitiveType type, uint32_t primitiveCount, const void* vertices,
+                       uint32_t stride) override;
+  uint32_t BackBufferWidth() const override { return backBuffer.width; }
+  uint32_t BackBufferHeight() const override { return backBuffer.height; }
+  bool ReadBackBuffer(uint8_t* rgba) override;
+  bool RequestBackBufferRead() override;
+  bool CollectBackBufferRead(uint8_t* rgba) override;
+  void SetForceAllStates(bool force) override { forceAllStates = force; }
+
+  // --- for the GL objects of this device ---
+  void EnsureCurrent();
+  bool EmulatesClip() const { return !clipControl; }
+  // The program of the pass being drawn with; 0 when no pass is active
+  // (draws are then dropped).
+  void UseProgram(GLuint program);
+  void BindTexture(uint32_t unit, GLuint texture, GLuint sampler);
+  void BindVertexArray(GLuint vao);
+  // Makes the mesh format current, as a mesh draw changes the layout.
+  void UseMeshFormat();
+  // States, the shared uniform block and the program, right before a draw.
+  bool PrepareDraw();
+  // Names about to be deleted: forget any binding the caches hold.
+  void ForgetTexture(GLuint texture);
+  void ForgetSampler(GLuint sampler);
+  void ForgetProgram(GLuint program);
+  void ForgetVertexArray(GLuint vao);
+
+ private:
+  bool CreateFramebuffer(GlFramebuffer& target, uint32_t width, uint32_t height);
+  void GrowDepth(uint32_t width, uint32_t height);
+  void BindFramebuffer(GlFramebuffer& target);
+  void ApplyState(RenderState state, uint32_t value);
+  void ApplyStates();
+
+  std::unique_ptr<GlContext> context;
+  std::shared_ptr<GlShared> shared;
+  bool clipControl = false;
+  bool inScene = false;
+  bool forceAllStates = false;
+
+  GlFramebuffer backBuffer;
+  std::shared_ptr<Surface> backBufferSurface;
+  std::shared_ptr<Surface> renderTarget;
+  GLuint depthBuffer = 0;
+  uint32_t depthWidth = 0;
+  uint32_t depthHeight = 0;
+
+  RenderStateBlock pending = RenderStateBlock::Defaults();
+  RenderStateBlock applied = RenderStateBlock::Defaults();
+  DeviceBlock block{};
+  bool blockDirty = true;
+  GLuint blockBuffer = 0;
+
+  std::shared_ptr<VertexDeclaration> declaration;
+  std::shared_ptr<VertexDeclaration> meshFormat;
+  GlStreamBuffer stream;
+  GLuint boundVao = 0;
+  GLuint boundProgram = 0;
+  GLuint activeProgram = 0;
+  std::array<GLuint, kMaxTextureUnits> unitTextures{};
+  std::array<GLuint, kMaxTextureUnits> unitSamplers{};
+
+  struct Readback {
+    GLuint buffer = 0;
+    GLsync fence = nullptr;
+  };
+  static constexpr uint32_t kReadbacks = 3;
+  std::array<Readback, kReadbacks> readbacks{};
+  uint32_t oldestReadback = 0;
+  uint32_t pendingReadbacks = 0;
+};
+
+// The mesh vertex format: MeshVertex of mesh_data.h.
+std::span<const VertexElement> MeshElements();
+
+}  // namespace gfx

@@ -1,0 +1,254 @@
+#include <cstdio>
+#include <map>
+
+#include "platform/gfx/effect_base.h"
+#include "platform/gfx/effect_parser.h"
+#include "platform/gfx/gl_device_impl.h"
+#include "platform/gfx/glsl_generator.h"
+
+namespace gfx {
+namespace {
+
+GLenum MinFilter(Filter min, Filter mip) {
+  const bool linear = min == Filter::Linear;
+  switch (mip) {
+    case Filter::None: return linear ? GL_LINEAR : GL_NEAREST;
+    case Filter::Point: return linear ? GL_LINEAR_MIPMAP_NEAREST : GL_NEAREST_MIPMAP_NEAREST;
+    case Filter::Linear: return linear ? GL_LINEAR_MIPMAP_LINEAR : GL_NEAREST_MIPMAP_LINEAR;
+  }
+  return GL_NEAREST;
+}
+
+GLenum Wrap(Address address) {
+  switch (address) {
+    case Address::Wrap: return GL_REPEAT;
+    case Address::Clamp: return GL_CLAMP_TO_EDGE;
+    case Address::Mirror: return GL_MIRRORED_REPEAT;
+  }
+  return GL_REPEAT;
+}
+
+std::string ShaderLog(GLuint shader) {
+  GLint length = 0;
+  glGetShaderiv(shader, GL_INFO_LOG_LENGTH, &length);
+  std::string log(static_cast<size_t>(std::max(length, 1)), '\0');
+  glGetShaderInfoLog(shader, length, nullptr, log.data());
+  return log.c_str();
+}
+
+std::string ProgramLog(GLuint program) {
+  GLint length = 0;
+  glGetProgramiv(program, GL_INFO_LOG_LENGTH, &length);
+  std::string log(static_cast<size_t>(std::max(length, 1)), '\0');
+  glGetProgramInfoLog(program, length, nullptr, log.data());
+  return log.c_str();
+}
+
+GLuint CompileShader(GLenum kind, const std::string& source, std::string* log) {
+  GLuint shader = glCreateShader(kind);
+  const char* text = source.c_str();
+  glShaderSource(shader, 1, &text, nullptr);
+  glCompileShader(shader);
+  GLint ok = GL_FALSE;
+  glGetShaderiv(shader, GL_COMPILE_STATUS, &ok);
+  if (!ok) {
+    *log = ShaderLog(shader);
+    glDeleteShader(shader);
+    return 0;
+  }
+  return shader;
+}
+
+// One linked pass program and where its parameters and samplers live.
+struct Program {
+  GLuint name = 0;
+  std::vector<GLint> locations;     // per parameter; -1 when the program does not use it
+  std::vector<uint32_t> uploaded;   // per parameter: the value version last uploaded
+  struct Binding {
+    uint32_t unit;
+    uint32_t sampler;    // index into the file's samplers
+    uint32_t parameter;  // its texture parameter
+  };
+  std::vector<Binding> samplers;
+};
+
+class GlEffect : public EffectBase {
+ public:
+  GlEffect(std::shared_ptr<GlShared> owner, std::string name, EffectDesc desc)
+      : EffectBase(std::move(name), std::move(desc)), shared(std::move(owner)) {}
+
+  ~GlEffect() override {
+    GlDevice* device = shared->device;
+    if (!device) return;
+    device->EnsureCurrent();
+    for (const Program& p : programs) {
+      device->ForgetProgram(p.name);
+      glDeleteProgram(p.name);
+    }
+    for (GLuint s : samplerObjects) {
+      device->ForgetSampler(s);
+      glDeleteSamplers(1, &s);
+    }
+  }
+
+  // Compiles every pass; the reason for a failure goes to *error.
+  bool Compile(std::string* error) {
+    GlDevice& device = *shared->device;
+    const EffectDesc& desc = Desc();
+    for (const SamplerDesc& s : desc.samplers) {
+      GLuint sampler = 0;
+      glGenSamplers(1, &sampler);
+      glSamplerParameteri(sampler, GL_TEXTURE_MIN_FILTER, static_cast<GLint>(MinFilter(s.minFilter, s.mipFilter)));
+      glSamplerParameteri(sampler, GL_TEXTURE_MAG_FILTER, s.magFilter == Filter::Linear ? GL_LINEAR : GL_NEAREST);
+      glSamplerParameteri(sampler, GL_TEXTURE_WRAP_S, static_cast<GLint>(Wrap(s.addressU)));
+      glSamplerParameteri(sampler, GL_TEXTURE_WRAP_T, static_cast<GLint>(Wrap(s.addressV)));
+      samplerObjects.push_back(sampler);
+    }
+    std::map<std::pair<int, int>, uint32_t> byStages;
+    passPrograms.resize(desc.techniques.size());
+    for (size_t t = 0; t < desc.techniques.size(); ++t) {
+      for (const PassDesc& pass : desc.techniques[t].passes) {
+        const auto key = std::make_pair(pass.vertexStage, pass.pixelStage);
+        auto found = byStages.find(key);
+        if (found == byStages.end()) {
+          std::string log;
+          if (!Link(pass, device.EmulatesClip(), &log)) {
+            *error = Name() + ": technique '" + desc.techniques[t].name + "', pass '" + pass.info.name + "':\n" + log;
+            return false;
+          }
+          found = byStages.emplace(key, static_cast<uint32_t>(programs.size() - 1)).first;
+        }
+        passPrograms[t].push_back(found->second);
+      }
+    }
+    return true;
+  }
+
+ protected:
+  uint32_t ReadDeviceState(RenderState state) const override { return shared->device->GetRenderState(state); }
+  void WriteDeviceState(RenderState state, uint32_t value) override { shared->device->SetRenderState(state, value); }
+
+  bool ApplyPass(uint32_t techniqueIndex, uint32_t passIndex) override {
+    GlDevice* device = shared->device;
+    if (!device) return false;
+    device->EnsureCurrent();
+    Program& program = programs[passPrograms[techniqueIndex][passIndex]];
+    device->UseProgram(program.name);
+    const EffectDesc& desc = Desc();
+    const auto& values = Values();
+    for (size_t i = 0; i < program.locations.size(); ++i) {
+      const GLint location = program.locations[i];
+      if (location < 0 || program.uploaded[i] == values[i].version) continue;
+      Upload(desc.parameters[i], location, values[i].floats);
+      program.uploaded[i] = values[i].version;
+    }
+    for (const Program::Binding& b : program.samplers) {
+      const auto* texture = dynamic_cast<const GlTexture*>(values[b.parameter].texture.get());
+      device->BindTexture(b.unit, texture ? texture->Name() : 0, samplerObjects[b.sampler]);
+    }
+    return true;
+  }
+
+  void ReleasePasses() override {
+    if (shared->device) shared->device->UseProgram(0);
+  }
+
+ private:
+  static void Upload(const ParameterDesc& p, GLint location, const std::vector<float>& v) {
+    const auto n = static_cast<GLsizei>(p.ElementCount());
+    switch (p.type) {
+      case ParamType::Float: glUniform1fv(location, n, v.data()); break;
+      case ParamType::Vec2: glUniform2fv(location, n, v.data()); break;
+      case ParamType::Vec3: glUniform3fv(location, n, v.data()); break;
+      case ParamType::Vec4: glUniform4fv(location, n, v.data()); break;
+      // Row-major floats as they are: GLSL's M * v is then the row-vector v x M.
+      case ParamType::Mat4: glUniformMatrix4fv(location, n, GL_FALSE, v.data()); break;
+      case ParamType::Int: {
+        std::vector<GLint> ints(v.begin(), v.end());
+        glUniform1iv(location, n, ints.data());
+        break;
+      }
+      case ParamType::Texture: break;
+    }
+  }
+
+  bool Link(const PassDesc& pass, bool emulateClip, std::string* log) {
+    const EffectDesc& desc = Desc();
+    const GlslSources sources = GenerateGlsl(desc, pass, emulateClip);
+    const std::string vertexName =
+        pass.vertexStage >= 0 ? desc.stages[static_cast<size_t>(pass.vertexStage)].name : "(pre-transformed)";
+    const std::string& pixelName = desc.stages[static_cast<size_t>(pass.pixelStage)].name;
+    std::string shaderLog;
+    const GLuint vertex = CompileShader(GL_VERTEX_SHADER, sources.vertex, &shaderLog);
+    if (!vertex) {
+      *log = "vertex stage " + vertexName + ":\n" + shaderLog;
+      return false;
+    }
+    const GLuint fragment = CompileShader(GL_FRAGMENT_SHADER, sources.fragment, &shaderLog);
+    if (!fragment) {
+      glDeleteShader(vertex);
+      *log = "pixel stage " + pixelName + ":\n" + shaderLog;
+      return false;
+    }
+    Program program;
+    program.name = glCreateProgram();
+    glAttachShader(program.name, vertex);
+    glAttachShader(program.name, fragment);
+    glLinkProgram(program.name);
+    glDeleteShader(vertex);
+    glDeleteShader(fragment);
+    GLint ok = GL_FALSE;
+    glGetProgramiv(program.name, GL_LINK_STATUS, &ok);
+    if (!ok) {
+      *log = "linking " + vertexName + " with " + pixelName + ":\n" + ProgramLog(program.name);
+      glDeleteProgram(program.name);
+      return false;
+    }
+    const GLuint block = glGetUniformBlockIndex(program.name, kDeviceBlockName);
+    if (block != GL_INVALID_INDEX) glUniformBlockBinding(program.name, block, 0);
+    for (const ParameterDesc& p : desc.parameters)
+      program.locations.push_back(p.type == ParamType::Texture ? -1 : glGetUniformLocation(program.name, p.name.c_str()));
+    program.uploaded.assign(desc.parameters.size(), 0);
+    shared->device->UseProgram(program.name);
+    for (size_t s = 0; s < desc.samplers.size(); ++s) {
+      const GLint location = glGetUniformLocation(program.name, desc.samplers[s].name.c_str());
+      if (location < 0) continue;
+      const auto unit = static_cast<uint32_t>(program.samplers.size());
+      if (unit >= GlDevice::kMaxTextureUnits) {
+        *log = "more than " + std::to_string(GlDevice::kMaxTextureUnits) + " samplers in one pass";
+        glDeleteProgram(program.name);
+        return false;
+      }
+      glUniform1i(location, static_cast<GLint>(unit));
+      program.samplers.push_back(
+          {unit, static_cast<uint32_t>(s), static_cast<uint32_t>(desc.FindParameter(desc.samplers[s].texture))});
+    }
+    shared->device->UseProgram(0);
+    programs.push_back(std::move(program));
+    return true;
+  }
+
+  std::shared_ptr<GlShared> shared;
+  std::vector<Program> programs;
+  std::vector<std::vector<uint32_t>> passPrograms;  // per technique, per pass: index into programs
+  std::vector<GLuint> samplerObjects;
+};
+
+}  // namespace
+
+std::shared_ptr<Effect> GlDevice::CreateEffect(std::string_view source, std::string_view name) {
+  EnsureCurrent();
+  std::string error;
+  std::optional<EffectDesc> desc = ParseEffect(source, name, &error);
+  std::shared_ptr<GlEffect> effect;
+  if (desc) {
+    effect = std::make_shared<GlEffect>(shared, std::string(name), std::move(*desc));
+    if (!effect->Compile(&error)) effect.reset();
+  }
+#ifndef NDEBUG
+  if (!effect) std::fprintf(stderr, "%s\n", error.c_str());
+#endif
+  return effect;
+}
+
+}  // namespace gfx

@@ -1,0 +1,114 @@
+#include <SDL.h>
+
+#include <cstring>
+
+#include "platform/gfx/gl_device.h"
+#include "platform/gfx/gl_device_impl.h"
+
+namespace gfx {
+namespace {
+
+class SdlContext : public GlContext {
+ public:
+  SdlContext(SDL_Window* w, SDL_GLContext c) : window(w), context(c) {}
+  ~SdlContext() override {
+    SDL_GL_MakeCurrent(window, nullptr);
+    SDL_GL_DeleteContext(context);
+    SDL_DestroyWindow(window);
+  }
+  void MakeCurrent() override { SDL_GL_MakeCurrent(window, context); }
+  bool HasWindow() const override { return true; }
+  void SwapWindow() override { SDL_GL_SwapWindow(window); }
+  void GetDrawableSize(int* width, int* height) const override { SDL_GL_GetDrawableSize(window, width, height); }
+
+ private:
+  SDL_Window* window;
+  SDL_GLContext context;
+};
+
+bool Fail(std::string* error, const std::string& what) {
+  if (error) *error = what + ": " + SDL_GetError();
+  return false;
+}
+
+}  // namespace
+
+std::unique_ptr<VideoSystem> VideoSystem::Open(std::string* error) {
+  if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
+    Fail(error, "cannot open the video system");
+    return nullptr;
+  }
+  // Without a display SDL falls back to drivers that show nothing.
+  const char* driver = SDL_GetCurrentVideoDriver();
+  if (!driver || std::strcmp(driver, "offscreen") == 0 || std::strcmp(driver, "dummy") == 0) {
+    if (error)
+      *error = std::string("no display to open a window on (video driver '") + (driver ? driver : "none") +
+               "'); set DISPLAY or WAYLAND_DISPLAY, or render headless with --capture or --frames";
+    SDL_QuitSubSystem(SDL_INIT_VIDEO);
+    return nullptr;
+  }
+  return std::unique_ptr<VideoSystem>(new VideoSystem());
+}
+
+VideoSystem::~VideoSystem() { SDL_QuitSubSystem(SDL_INIT_VIDEO); }
+
+bool VideoSystem::GetScreenSize(int* width, int* height) const {
+  SDL_DisplayMode mode;
+  if (SDL_GetDesktopDisplayMode(0, &mode) != 0) return false;
+  *width = mode.w;
+  *height = mode.h;
+  return true;
+}
+
+void VideoSystem::ShowCursor(bool show) { SDL_ShowCursor(show ? SDL_ENABLE : SDL_DISABLE); }
+
+std::unique_ptr<Device> VideoSystem::CreateWindowedDevice(const WindowOptions& options, std::string* error) {
+  SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
+  SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
+  SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
+  SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
+  // Drawing goes to a back buffer of our own; the window needs colour only.
+  SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 0);
+  SDL_GL_SetAttribute(SDL_GL_STENCIL_SIZE, 0);
+#ifndef NDEBUG
+  SDL_GL_SetAttribute(SDL_GL_CONTEXT_FLAGS, SDL_GL_CONTEXT_DEBUG_FLAG);
+#endif
+  const int width = static_cast<int>(options.width);
+  const int height = static_cast<int>(options.height);
+  Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_HIDDEN;
+  if (!options.fullscreen) flags |= SDL_WINDOW_BORDERLESS;
+  SDL_Window* window = options.fullscreen ? SDL_CreateWindow("", 0, 0, width, height, flags)
+                                          : SDL_CreateWindow("", options.x, options.y, width, height, flags);
+  if (!window) {
+    Fail(error, "cannot create the window");
+    return nullptr;
+  }
+  if (options.fullscreen) {
+    SDL_DisplayMode mode{};
+    mode.w = width;
+    mode.h = height;
+    mode.refresh_rate = static_cast<int>(options.refreshRate);
+    if (SDL_SetWindowDisplayMode(window, &mode) != 0 || SDL_SetWindowFullscreen(window, SDL_WINDOW_FULLSCREEN) != 0) {
+      Fail(error, "cannot switch to full screen at " + std::to_string(width) + " x " + std::to_string(height));
+      SDL_DestroyWindow(window);
+      return nullptr;
+    }
+  }
+  SDL_GLContext glContext = SDL_GL_CreateContext(window);
+  if (!glContext) {
+    Fail(error, "cannot create an OpenGL 3.3 core context");
+    SDL_DestroyWindow(window);
+    return nullptr;
+  }
+  auto context = std::make_unique<SdlContext>(window, glContext);
+  context->MakeCurrent();
+  // Refused where there is no vsync (Xvfb): the run goes on without it.
+  SDL_GL_SetSwapInterval(options.vsync ? 1 : 0);
+  auto device = std::make_unique<GlDevice>(std::move(context), options.width, options.height, true);
+  if (!device->Init(error)) return nullptr;
+  SDL_ShowWindow(window);
+  SDL_RaiseWindow(window);
+  return device;
+}
+
+}  // namespace gfx

@@ -1,0 +1,22 @@
+// Without a display the interactive start-up fails and says why.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+
+#include "app/display.h"
+
+namespace {
+
+TEST(DisplayStartUp, FailsWithAReasonWhenThereIsNoDisplay) {
+  unsetenv("DISPLAY");
+  unsetenv("WAYLAND_DISPLAY");
+  ::testing::internal::CaptureStderr();
+  const bool started = DisplayStartUp();
+  const std::string said = ::testing::internal::GetCapturedStderr();
+  DisplayTeardown();
+  EXPECT_FALSE(started);
+  EXPECT_NE(said.find("display"), std::string::npos) << said;
+  EXPECT_EQ(GetDevice(), nullptr);
+}
+
+}  // namespace
