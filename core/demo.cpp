@@ -1,21 +1,47 @@
 #include "core/demo.h"
 
+#include "app/display.h"
+#include "app/display_settings.h"
 #include "app/frame_clock.h"
+#include "assets/sync_table.h"
+#include "assets/texture.h"
 #include "core/effect_class.h"
 #include "core/timeline.h"
+#include "render/camera.h"
+#include "render/draw2d.h"
+#include "render/render_target.h"
 
 bool endRequested = false;
 
 void RequestEnd() { endRequested = true; }
 
 namespace {
+
 CDemo* theDemo = nullptr;
-}
+
+// The information panels (CInfoText) draw straight onto the back buffer.
+constexpr EffectId kInformationPanels = 15;
+
+// SYNC_RGB_PHASE: the music's share in the split's strength.
+constexpr int32_t kRGBSplitSync = 1;
+
+}  // namespace
 
 CDemo* GetDemo() { return theDemo; }
 
 CDemo::CDemo() {
   theDemo = this;
+  // 1. One camera for every 3D effect; each sets it as it needs.
+  camera = std::make_unique<CCamera>();
+  camera->SetNearFar(0.1f, 2000.0f);
+  camera->SetPosition(Vector3(0.0f, 0.0f, 180.0f));
+  camera->SetTarget(Vector3(0.0f, 0.0f, 0.0f), Vector3(0.0f, 1.0f, 0.0f));
+  SetCurrentCamera(camera.get());
+  // 2.
+  sceneTarget = CreateRenderTarget(static_cast<uint32_t>(viewWidth), static_cast<uint32_t>(viewHeight),
+                                   gfx::PixelFormat::A8R8G8B8);
+  // 3.
+  rgbSplitProgram = LoadShaderProgram(167, "Data\\RGBSplit.fx");
   // The loading screen never expires by time: it retires itself when every
   // asset is in. Without its class the timeline simply starts at once.
   loading = CreateEffect(0, 100000.0f);
@@ -28,6 +54,10 @@ CDemo::~CDemo() {
   for (CEffect* effect : active) delete effect;
   active.clear();
   retired.clear();
+  sceneTarget.reset();
+  rgbSplitProgram.reset();
+  if (GetCurrentCamera() == camera.get()) SetCurrentCamera(nullptr);
+  camera.reset();
   if (theDemo == this) theDemo = nullptr;
 }
 
@@ -44,6 +74,8 @@ void CDemo::StartMusic() {
   music = OpenMusic(160);
   PlayMusic(music);
 }
+
+void CDemo::SetRGBSplit(bool on) { rgbSplitOn = on; }
 
 void CDemo::StepTimeline() {
   if (timelineIndex == TimelineRowCount) {
@@ -62,11 +94,23 @@ void CDemo::StepTimeline() {
 void CDemo::UpdateAndRender(float dt) {
   for (CEffect* effect : active) {
     effect->Update(dt);
-    effect->Render();
+    if (effect->id != kInformationPanels) effect->Render();
     for (CEffect* child : effect->GetChildren()) {
       child->Update(dt);
       child->Render();
     }
+  }
+}
+
+void CDemo::SmoothRGBSplit(float dt) {
+  const float target = rgbSplitOn ? 1.0f : 0.0f;
+  const float rate = 2.0f * dt >= 1.0f ? 1.0f : 2.0f * dt;
+  rgbSplitAmount = rgbSplitAmount + (target - rgbSplitAmount) * rate;
+}
+
+void CDemo::RenderInformationPanels() {
+  for (CEffect* effect : active) {
+    if (effect->id == kInformationPanels) effect->Render();
   }
 }
 
@@ -82,9 +126,41 @@ void CDemo::CleanUpRetired() {
 }
 
 void CDemo::RunFrame() {
+  // 1.
   if (!loading) StepTimeline();
-  float dt = GetScaledDelta();
-  UpdateAndRender(dt);
-  if (!loading) time += dt;
+  // 2.
+  const float dt = GetScaledDelta();
+  // 3.
+  if (DeviceBeginScene()) {
+    gfx::Device* device = GetDevice();
+    // 3.1-3.3 The picture starts each frame white with zero alpha.
+    std::shared_ptr<gfx::Surface> backBuffer = device->GetRenderTarget(0);
+    DeviceSetRenderTarget(sceneTarget.get());
+    DeviceClearDepth(1.0f);
+    DeviceClearColor(0x00FFFFFF);
+    // 3.4
+    UpdateAndRender(dt);
+    // 3.5
+    SmoothRGBSplit(dt);
+    // 3.6
+    device->SetRenderTarget(0, backBuffer);
+    backBuffer.reset();
+    // 3.7
+    DeviceClearColor(0x00000000);
+    // 3.8
+    if (rgbSplitProgram) rgbSplitProgram->SetFloat("g_fScale", GetSyncValue(kRGBSplitSync) * rgbSplitAmount);
+    // 3.9 The height of each letterbox band, 0 when the picture fills the mode.
+    const float bar = (GetDisplaySettings().height - viewHeight) * 0.5f;
+    // 3.10
+    DrawPostProcessQuad(rgbSplitProgram.get(), sceneTarget.get(), Vector2(-1.0f, bar - 1.0f),
+                        Vector2(viewWidth, viewHeight));
+    // 3.11 Their updates ran in the traversal.
+    RenderInformationPanels();
+    // 3.12
+    if (!loading) time += dt;
+    // 3.13
+    DeviceEndScene();
+  }
+  // 4.
   CleanUpRetired();
 }

@@ -1,14 +1,26 @@
 #pragma once
 #include <cstdint>
 #include <list>
+#include <memory>
 
 #include "assets/music.h"
 #include "core/effect.h"
 
+class CCamera;
+struct CTexture;
+namespace gfx {
+class Effect;
+}
+
 // The sequencer: runs the timeline, owns the active effects and destroys
-// them when they are retired.
+// them when they are retired. Each frame the effects draw into an
+// off-screen picture, which reaches the back buffer through the RGB-split
+// pass; information panels are drawn after that pass, so it never touches
+// them.
 class CDemo {
  public:
+  // Makes the shared camera current, creates the off-screen picture and the
+  // RGB-split program, then starts the loading screen.
   CDemo();
   // Empties both lists; effects still active are destroyed too, so a run
   // ended early (Escape) leaves nothing behind.
@@ -19,11 +31,15 @@ class CDemo {
   void AddEffect(CEffect* effect);
   // Queues the effect for destruction at the end of the frame.
   void Retire(CEffect* effect);
+  // The composed frame. When the scene cannot begin nothing is updated or
+  // drawn and the clock stands still; retired effects are cleaned up anyway.
   void RunFrame();
   void RequestEnd();
   // Opens the soundtrack and plays it; the loading screen calls it when
   // every asset is in.
   void StartMusic();
+  // The RGB-split request; the strength follows it smoothly.
+  void SetRGBSplit(bool on);
 
   CEffect* loading = nullptr;
   std::list<CEffect*> active;
@@ -31,11 +47,22 @@ class CDemo {
   int32_t timelineIndex = 0;
   float time = 0.0f;
   MusicStream* music = nullptr;  // null until StartMusic
+  std::unique_ptr<CCamera> camera;
+  // The picture's size; every effect but the information panels draws here.
+  std::unique_ptr<CTexture> sceneTarget;
+  std::shared_ptr<gfx::Effect> rgbSplitProgram;
+  bool rgbSplitOn = false;
+  float rgbSplitAmount = 0.0f;  // 0..1, eased toward rgbSplitOn
 
  private:
   // Starts at most one due row, or ends the run.
   void StepTimeline();
+  // Information panels are updated here but drawn by RenderInformationPanels,
+  // unless they are another effect's children.
   void UpdateAndRender(float dt);
+  // Half a second's time constant, reached at once by a frame of 0.5 s.
+  void SmoothRGBSplit(float dt);
+  void RenderInformationPanels();
   void CleanUpRetired();
 };
 

@@ -5,9 +5,11 @@
 #include <string>
 #include <vector>
 
+#include "app/display.h"
 #include "app/keyboard.h"
 #include "core/demo.h"
 #include "core/timeline.h"
+#include "platform/gfx/recording_device.h"
 #include "support/core/fake_clock.h"
 #include "support/core/isolated_registry.h"
 
@@ -16,12 +18,16 @@ namespace {
 constexpr int64_t kSixtieth = 16667;  // microseconds
 
 // A registry holding a recording double for every id the timeline uses.
+// Frames draw on a device without a GPU: a frame whose scene cannot begin
+// updates nothing.
 class Sequencer : public ::testing::Test {
  protected:
   void SetUp() override {
     endRequested = false;
     ReleaseAllKeys();
+    ASSERT_TRUE(DisplayStartUpOnDevice(std::make_unique<gfx::RecordingDevice>(), DisplaySettings{}));
   }
+  void TearDown() override { DisplayTeardown(); }
   void RegisterTimelineClasses() {
     for (EffectId id : {1, 2, 3, 4, 5, 6, 7, 12, 13, 14, 15}) {
       classes.push_back(std::make_unique<RecordingEffectClass>(id, &log));

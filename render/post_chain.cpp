@@ -1,0 +1,134 @@
+#include "render/post_chain.h"
+
+#include <utility>
+
+#include "app/display.h"
+#include "render/scene_targets.h"
+
+namespace {
+
+void DrawQuadPasses(gfx::Device& device, gfx::Effect& effect, const std::array<QuadVertex, 4>& quad) {
+  uint32_t passes = 0;
+  effect.Begin(&passes);
+  for (uint32_t i = 0; i < passes; ++i) {
+    effect.BeginPass(i);
+    device.DrawPrimitiveUP(gfx::PrimitiveType::TriangleStrip, 2, quad.data(), sizeof(QuadVertex));
+    effect.EndPass();
+  }
+  effect.End();
+}
+
+const std::shared_ptr<gfx::Texture>& TextureOf(const std::unique_ptr<CTexture>& target) {
+  static const std::shared_ptr<gfx::Texture> none;
+  return target ? target->texture : none;
+}
+
+}  // namespace
+
+void ResetPostChain() {
+  RendererState& r = GetRendererState();
+  gfx::Device* device = GetDevice();
+  if (!device) return;
+  r.savedTarget = device->GetRenderTarget(0);
+  r.postScale = {1.0f, 1.0f};
+  r.postCounter = 0;
+  r.firstPostEffect = true;
+  auto& q = r.postQuad;
+  q[1].tex0.x = 1.0f;
+  q[3].tex0.x = 1.0f;
+  q[3].tex0.y = 1.0f;
+  q[2].tex0.y = 1.0f;
+  q[3].position.x = q[1].position.x = viewWidth - 0.5f;
+  q[3].position.y = q[2].position.y = viewHeight - 0.5f;
+}
+
+void ApplyPostEffect(gfx::Effect* program) {
+  RendererState& r = GetRendererState();
+  gfx::Device* device = GetDevice();
+  if (!device || !program) return;
+  // 1.
+  device->SetVertexDeclaration(r.quadLayout);
+  device->SetRenderState(gfx::RenderState::CullMode, gfx::Cull::None);
+  device->SetRenderState(gfx::RenderState::AlphaBlendEnable, false);
+  // 2.
+  program->SetTechnique("PostProcess");
+  // 3. The first effect after a reset reads the scene itself.
+  const std::unique_ptr<CTexture>& source =
+      r.firstPostEffect ? r.sceneTargets[0] : r.postTargets[r.postCounter % 2];
+  r.firstPostEffect = false;
+  program->SetTexture("g_txSrcColor", TextureOf(source));
+  // 4.
+  program->SetTexture("g_txSrcNormal", TextureOf(r.sceneTargets[1]));
+  program->SetTexture("g_txSrcPosition", TextureOf(r.sceneTargets[2]));
+  program->SetTexture("g_txSrcVelocity", TextureOf(r.sceneTargets[3]));
+  program->SetTexture("g_txSrcVelocityLast", TextureOf(r.velocityLast));
+  program->SetTexture("g_txSceneColor", TextureOf(r.sceneTargets[0]));
+  const Vector2& pixel = GetPixelSize();
+  const float pixelRatio[2] = {pixel.x, pixel.y};
+  program->SetFloatArray("g_PixelRatio", pixelRatio, 2);
+  // 5.
+  auto& q = r.postQuad;
+  uint32_t passes = 0;
+  program->Begin(&passes);
+  for (uint32_t i = 0; i < passes; ++i) {
+    // 5.1
+    float sx = 1.0f, sy = 1.0f;
+    // 5.2 Texture coordinates now cover the region the previous pass wrote.
+    if (r.postScale.x != q[1].tex0.x) q[1].tex0.x = q[3].tex0.x = r.postScale.x;
+    if (r.postScale.y != q[2].tex0.y) q[2].tex0.y = q[3].tex0.y = r.postScale.y;
+    // 5.3
+    if (const gfx::PassInfo* pass = program->GetPass("PostProcess", i)) {
+      if (const auto scaleX = pass->FloatAnnotation("fScaleX")) sx = *scaleX;
+      if (const auto scaleY = pass->FloatAnnotation("fScaleY")) sy = *scaleY;
+    }
+    // 5.4 The right and bottom edges scale about the top-left corner.
+    if (sx != 1.0f) q[1].position.x = q[3].position.x = sx * (q[1].position.x + 0.5f) - 0.5f;
+    if (sy != 1.0f) q[2].position.y = q[3].position.y = sy * (q[2].position.y + 0.5f) - 0.5f;
+    // 5.5
+    r.postScale.x *= sx;
+    r.postScale.y *= sy;
+    // 5.6 The whole destination, not only the region: the blurs' edge taps
+    // read the transparent white around it.
+    DeviceSetRenderTarget(r.postTargets[(r.postCounter + 1) % 2].get());
+    DeviceClearColor(0x00FFFFFF);
+    // 5.7
+    program->BeginPass(i);
+    device->DrawPrimitiveUP(gfx::PrimitiveType::TriangleStrip, 2, q.data(), sizeof(QuadVertex));
+    program->EndPass();
+  }
+  // 6.
+  program->End();
+  r.postCounter += 1;
+}
+
+void PresentPostResult() {
+  RendererState& r = GetRendererState();
+  gfx::Device* device = GetDevice();
+  if (!device) return;
+  // 1.
+  device->SetRenderTarget(0, r.savedTarget);
+  r.savedTarget.reset();
+  // 2. Half a pixel down and right, unlike the post quad.
+  if (!r.presentQuadBuilt) {
+    const float w = viewWidth, h = viewHeight;
+    r.presentQuad = {{
+        {{0.5f, 0.5f, 0.5f, 1.0f}, {0.0f, 0.0f}, {0.0f, 0.0f}},
+        {{w + 0.5f, 0.5f, 0.5f, 1.0f}, {1.0f, 0.0f}, {1.0f, 0.0f}},
+        {{0.5f, h + 0.5f, 0.5f, 1.0f}, {0.0f, 1.0f}, {0.0f, 1.0f}},
+        {{w + 0.5f, h + 0.5f, 0.5f, 1.0f}, {1.0f, 1.0f}, {1.0f, 1.0f}},
+    }};
+    r.presentQuadBuilt = true;
+  }
+  // 3.
+  device->SetVertexDeclaration(r.quadLayout);
+  device->SetRenderState(gfx::RenderState::CullMode, gfx::Cull::None);
+  device->SetRenderState(gfx::RenderState::AlphaBlendEnable, true);
+  // 4. The target the last effect wrote.
+  if (gfx::Effect* shader = r.sceneShader.get()) {
+    shader->SetTechnique("RenderNoLight");
+    shader->SetTexture("g_txScene", TextureOf(r.postTargets[r.postCounter % 2]));
+    DrawQuadPasses(*device, *shader, r.presentQuad);
+  }
+  // 5.
+  std::swap(r.velocityLast, r.sceneTargets[3]);
+}

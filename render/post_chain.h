@@ -1,0 +1,23 @@
+#pragma once
+
+namespace gfx {
+class Effect;
+}
+
+// Full-screen post effects run one after another on the captured scene
+// (scene_targets.h), each reading the last result and writing the other
+// post target, then the result copied onto the target bound before.
+// Use: ResetPostChain, ApplyPostEffect one or more times, PresentPostResult.
+//
+// A program's "PostProcess" passes may carry the annotations fScaleX and
+// fScaleY: factors by which the pass shrinks or grows the working region,
+// which stays anchored at the targets' top-left corner.
+
+// Remembers the current target and restores the full-size post quad.
+void ResetPostChain();
+// One effect; a missing program leaves the chain as it was.
+void ApplyPostEffect(gfx::Effect* program);
+// Binds the remembered target again and blends the last result onto it
+// with the scene program's "RenderNoLight"; then the velocity targets trade
+// places.
+void PresentPostResult();

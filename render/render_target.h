@@ -1,0 +1,12 @@
+#pragma once
+#include <cstdint>
+#include <memory>
+
+#include "assets/texture.h"
+#include "platform/gfx/device.h"
+
+// A texture of one level that can be drawn into, as a texture record whose
+// surface is that level. The record is always made; without a device, or
+// when the device refuses, its texture and surface stay empty and the calls
+// that get it pass the empty handles on. Dropping the record releases both.
+std::unique_ptr<CTexture> CreateRenderTarget(uint32_t width, uint32_t height, gfx::PixelFormat format);

@@ -1,0 +1,78 @@
+#include "render/scene_targets.h"
+
+#include "app/display.h"
+#include "render/render_target.h"
+
+namespace {
+
+RendererState renderer;
+
+constexpr gfx::VertexElement kQuadElements[] = {
+    {0, gfx::VertexType::Float4, gfx::VertexUsage::PositionT, 0},
+    {16, gfx::VertexType::Float2, gfx::VertexUsage::TexCoord, 0},
+    {24, gfx::VertexType::Float2, gfx::VertexUsage::TexCoord, 1},
+};
+
+// Corners half a pixel up and left: each target texel lands on its pixel.
+void BuildPostQuad(float w, float h) {
+  renderer.postQuad = {{
+      {{-0.5f, -0.5f, 0.5f, 1.0f}, {0.0f, 0.0f}, {0.0f, 0.0f}},
+      {{w - 0.5f, -0.5f, 0.5f, 1.0f}, {1.0f, 0.0f}, {1.0f, 0.0f}},
+      {{-0.5f, h - 0.5f, 0.5f, 1.0f}, {0.0f, 1.0f}, {0.0f, 1.0f}},
+      {{w - 0.5f, h - 0.5f, 0.5f, 1.0f}, {1.0f, 1.0f}, {1.0f, 1.0f}},
+  }};
+}
+
+std::unique_ptr<CTexture> CreatePictureTarget() {
+  return CreateRenderTarget(static_cast<uint32_t>(viewWidth), static_cast<uint32_t>(viewHeight),
+                            gfx::PixelFormat::A8R8G8B8);
+}
+
+}  // namespace
+
+RendererState& GetRendererState() { return renderer; }
+
+void InitRenderer() {
+  BuildPostQuad(viewWidth, viewHeight);
+  renderer.sceneShader = LoadShaderProgram(106, "Data\\Scene.fx");
+  for (auto& target : renderer.sceneTargets) target = CreatePictureTarget();
+  for (auto& target : renderer.postTargets) target = CreatePictureTarget();
+  renderer.velocityLast = CreatePictureTarget();
+  if (gfx::Device* device = GetDevice()) renderer.quadLayout = device->CreateVertexDeclaration(kQuadElements);
+}
+
+void ShutdownRenderer() {
+  renderer.sceneShader.reset();
+  renderer.quadLayout.reset();
+  renderer.velocityLast.reset();
+  for (auto& target : renderer.postTargets) target.reset();
+  for (auto& target : renderer.sceneTargets) target.reset();
+  // The present quad has the size of the picture it was built for.
+  renderer = RendererState{};
+}
+
+void BeginSceneCapture(uint32_t clearColour) {
+  gfx::Device* device = GetDevice();
+  if (!device) return;
+  renderer.savedTarget = device->GetRenderTarget(0);
+  for (int32_t i = 0; i < 4; ++i) {
+    SelectSceneTarget(i);
+    DeviceClearColor(clearColour);
+    DeviceClearDepth(1.0f);
+  }
+  SelectSceneTarget(0);
+}
+
+void SelectSceneTarget(int32_t index) {
+  if (index < 0 || index >= 4) return;
+  DeviceSetRenderTarget(renderer.sceneTargets[static_cast<size_t>(index)].get());
+}
+
+void EndSceneCapture() {
+  gfx::Device* device = GetDevice();
+  if (!device) return;
+  device->SetRenderTarget(0, renderer.savedTarget);
+  renderer.savedTarget.reset();
+}
+
+CTexture* GetSceneColourTarget() { return renderer.sceneTargets[0].get(); }

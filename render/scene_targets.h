@@ -1,0 +1,67 @@
+#pragma once
+#include <array>
+#include <cstdint>
+#include <memory>
+
+#include "assets/texture.h"
+#include "platform/gfx/device.h"
+#include "render/math.h"
+
+// A vertex of the full-screen quads of the scene pass and the post chain:
+// a pre-transformed position in target pixels, the region of the source
+// (set 0) and the whole target (set 1).
+struct QuadVertex {
+  Vector4 position;
+  Vector2 tex0;
+  Vector2 tex1;
+};
+static_assert(sizeof(QuadVertex) == 32);
+
+// The renderer: full-size off-screen targets into which a 3D scene is
+// captured and through which the post chain runs. One instance.
+struct RendererState {
+  // 0 colour, 1 normal, 2 position, 3 velocity.
+  std::array<std::unique_ptr<CTexture>, 4> sceneTargets;
+  // The post chain's ping-pong pair.
+  std::array<std::unique_ptr<CTexture>, 2> postTargets;
+  // The previous frame's velocity; trades places with sceneTargets[3]
+  // after every presentation.
+  std::unique_ptr<CTexture> velocityLast;
+  // Our own instance of the scene program, for the presentation pass.
+  std::shared_ptr<gfx::Effect> sceneShader;
+  std::shared_ptr<gfx::VertexDeclaration> quadLayout;
+  // Vertices 0 top-left, 1 top-right, 2 bottom-left, 3 bottom-right; the
+  // post chain shrinks and restores it.
+  std::array<QuadVertex, 4> postQuad{};
+  // Render target 0 as it was before a capture or a post chain: held only
+  // until the matching restore.
+  std::shared_ptr<gfx::Surface> savedTarget;
+
+  // Post chain (post_chain.h).
+  // Fraction of the targets' width and height that holds the current result.
+  Vector2 postScale{1.0f, 1.0f};
+  // Effects applied since the last reset; its parity picks source and destination.
+  uint32_t postCounter = 0;
+  // Until the first effect after a reset, which reads the scene's colour.
+  bool firstPostEffect = false;
+  std::array<QuadVertex, 4> presentQuad{};
+  bool presentQuadBuilt = false;
+};
+
+RendererState& GetRendererState();
+
+// After the display and the sequencer exist: the post quad, the scene
+// program, the seven targets of the picture's size, the quad layout.
+void InitRenderer();
+// At exit, before the display goes. Empty entries are skipped; a later
+// InitRenderer starts from scratch.
+void ShutdownRenderer();
+
+// Remembers the current target, fills the four scene targets with the
+// colour and the depth buffer with 1.0, and leaves the colour target bound.
+void BeginSceneCapture(uint32_t clearColour);
+// Index 0..3; others are ignored.
+void SelectSceneTarget(int32_t index);
+// Binds the target remembered by BeginSceneCapture again and lets it go.
+void EndSceneCapture();
+CTexture* GetSceneColourTarget();

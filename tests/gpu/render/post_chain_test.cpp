@@ -1,0 +1,200 @@
+// The post chain: ping-pong between the post targets, the working region
+// steered by the passes' fScaleX / fScaleY, and the presentation.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <utility>
+
+#include "app/display.h"
+#include "render/post_chain.h"
+#include "render/render_target.h"
+#include "render/scene_targets.h"
+#include "tests/support/render/headless_display.h"
+
+namespace rendertest {
+namespace {
+
+constexpr uint32_t W = 1280, H = 720;
+constexpr uint32_t kUntouched = 0x00FFFFFF;  // what every pass clears its destination to
+
+// A post program that adds 17 to red: after the k-th effect the region
+// holds red 17 k, whichever target the effect should have read.
+std::string StepProgram(const char* annotations) {
+  return std::string(R"(
+uniform texture g_txSrcColor;
+sampler source { texture = g_txSrcColor; MinFilter = linear; MagFilter = linear; MipFilter = linear;
+                 AddressU = clamp; AddressV = clamp; }
+pixel Step(in vec2 uv : TEXCOORD0, out vec4 result : COLOR0) {
+  result = texture(source, uv) + vec4(17.0 / 255.0, 0.0, 0.0, 0.0);
+}
+technique PostProcess { pass p0 { pixel = Step; )") +
+         annotations + " } }\n";
+}
+
+// Copies g_txScene at texcoord 0, as the scene program's "RenderNoLight".
+const char* const kNoLight = R"(
+uniform texture g_txScene;
+sampler scene { texture = g_txScene; MinFilter = point; MagFilter = linear; MipFilter = linear; }
+pixel Copy(in vec2 uv : TEXCOORD0, out vec4 result : COLOR0) { result = texture(scene, uv); }
+technique RenderNoLight { pass p0 { pixel = Copy; ZEnable = false; } }
+)";
+
+uint32_t Red(uint32_t k) { return 0xFF000000u | (17u * k) << 16; }
+
+class PostChain : public HeadlessDisplayTest {
+ protected:
+  void SetUp() override {
+    ASSERT_TRUE(StartDisplay(Mode(W, H)));
+    InitRenderer();
+    down = Compile(StepProgram("annotation fScaleX = 0.25; annotation fScaleY = 0.25;").c_str());
+    same = Compile(StepProgram("").c_str());
+    up = Compile(StepProgram("annotation fScaleX = 4; annotation fScaleY = 4;").c_str());
+    narrow = Compile(StepProgram("annotation fScaleX = 0.25;").c_str());
+    GetRendererState().sceneShader = Compile(kNoLight);
+  }
+
+  // A captured scene of opaque black, drawn while `frame` was bound.
+  void CaptureBlackScene(const CTexture& frame) {
+    DeviceSetRenderTarget(&frame);
+    BeginSceneCapture(0xFF000000);
+    EndSceneCapture();
+  }
+
+  std::shared_ptr<gfx::Effect> down, same, up, narrow;
+};
+
+TEST_F(PostChain, OneAnnotationScalesOneSide) {
+  ResetPostChain();
+  ApplyPostEffect(narrow.get());
+  const RendererState& r = GetRendererState();
+  EXPECT_EQ(r.postScale.x, 0.25f);
+  EXPECT_EQ(r.postScale.y, 1.0f);
+  EXPECT_EQ(r.postQuad[3].position.x, W / 4 - 0.5f);
+  EXPECT_EQ(r.postQuad[3].position.y, H - 0.5f);
+  EXPECT_EQ(r.postQuad[1].position.x, W / 4 - 0.5f);
+  EXPECT_EQ(r.postQuad[2].position.y, H - 0.5f);
+  EXPECT_EQ(r.postQuad[0].position.x, -0.5f) << "the top-left corner stays";
+  PresentPostResult();
+}
+
+// The bloom's shape: down to the top-left quarter, three passes there, and
+// back up to the whole target.
+TEST_F(PostChain, RegionShrinksToAQuarterAndComesBackExactly) {
+  std::unique_ptr<CTexture> frame = CreateRenderTarget(W, H, gfx::PixelFormat::A8R8G8B8);
+  CaptureBlackScene(*frame);
+  RendererState& r = GetRendererState();
+  struct Step {
+    gfx::Effect* program;
+    size_t writes;        // postTargets index
+    float scale;          // postScale after, on both axes
+    float sourceRegion;   // tex0 of the quad's far corner: the region read
+    uint32_t regionW, regionH;
+  };
+  const Step steps[] = {
+      {down.get(), 1, 0.25f, 1.0f, W / 4, H / 4},
+      {same.get(), 0, 0.25f, 0.25f, W / 4, H / 4},
+      {same.get(), 1, 0.25f, 0.25f, W / 4, H / 4},
+      {same.get(), 0, 0.25f, 0.25f, W / 4, H / 4},
+      {up.get(), 1, 1.0f, 0.25f, W, H},
+  };
+  ResetPostChain();
+  for (uint32_t k = 1; k <= std::size(steps); ++k) {
+    const Step& s = steps[k - 1];
+    ApplyPostEffect(s.program);
+    const QuadVertex& corner = r.postQuad[3];
+    EXPECT_EQ(r.postScale.x, s.scale) << "step " << k;
+    EXPECT_EQ(r.postScale.y, s.scale) << "step " << k;
+    EXPECT_EQ(corner.position.x, static_cast<float>(s.regionW) - 0.5f) << "step " << k;
+    EXPECT_EQ(corner.position.y, static_cast<float>(s.regionH) - 0.5f) << "step " << k;
+    EXPECT_EQ(corner.tex0.x, s.sourceRegion) << "step " << k;
+    EXPECT_EQ(corner.tex0.y, s.sourceRegion) << "step " << k;
+    EXPECT_EQ(corner.tex1.x, 1.0f) << "set 1 always spans the whole target";
+    EXPECT_EQ(r.postCounter, k);
+
+    const Picture written = ReadTarget(*r.postTargets[s.writes]);
+    EXPECT_EQ(written.At(0, 0), Red(k)) << "step " << k;
+    EXPECT_EQ(written.At(s.regionW / 2, s.regionH / 2), Red(k)) << "step " << k;
+    if (s.regionW < W) {
+      EXPECT_EQ(written.At(s.regionW - 1, s.regionH - 1), Red(k)) << "step " << k;
+      EXPECT_EQ(written.At(s.regionW, 0), kUntouched) << "step " << k << ": the whole target was cleared";
+      EXPECT_EQ(written.At(0, s.regionH), kUntouched) << "step " << k;
+      EXPECT_EQ(written.At(W - 1, H - 1), kUntouched) << "step " << k;
+    }
+  }
+  PresentPostResult();
+}
+
+TEST_F(PostChain, PresentationBlendsTheLastResultOntoTheFormerTarget) {
+  struct Case {
+    int effects;
+    size_t lastWritten;
+  };
+  const Case cases[] = {{1, 1}, {2, 0}, {3, 1}};
+  RendererState& r = GetRendererState();
+  for (const Case& c : cases) {
+    std::unique_ptr<CTexture> frame = CreateRenderTarget(W, H, gfx::PixelFormat::A8R8G8B8);
+    DeviceSetRenderTarget(frame.get());
+    DeviceClearColor(0xFF0000FF);
+    CaptureBlackScene(*frame);
+    const CTexture* velocity = r.sceneTargets[3].get();
+    const CTexture* velocityBefore = r.velocityLast.get();
+
+    ResetPostChain();
+    ApplyPostEffect(down.get());  // a quarter region: the rest stays clear
+    for (int i = 1; i < c.effects; ++i) ApplyPostEffect(same.get());
+    // Another target's content decides nothing.
+    DeviceSetRenderTarget(r.postTargets[1 - c.lastWritten].get());
+    DeviceClearColor(0xFFFFFF00);
+    PresentPostResult();
+
+    EXPECT_EQ(GetDevice()->GetRenderTarget(0), frame->surface) << c.effects << " effects";
+    EXPECT_EQ(r.savedTarget, nullptr);
+    EXPECT_EQ(r.sceneTargets[3].get(), velocityBefore) << "the velocity targets trade places";
+    EXPECT_EQ(r.velocityLast.get(), velocity);
+    const Picture result = ReadTarget(*frame);
+    const auto k = static_cast<uint32_t>(c.effects);
+    // Half a pixel down and right of the post quad: one whole pixel on.
+    EXPECT_EQ(result.At(1, 1), Red(k)) << c.effects << " effects";
+    EXPECT_EQ(result.At(W / 4, H / 4), Red(k)) << c.effects << " effects";
+    EXPECT_EQ(result.At(0, 0), 0xFF0000FFu) << "pixel row and column 0 are not drawn";
+    EXPECT_EQ(result.At(W / 2, H / 2), 0xFF0000FFu) << "transparent parts leave the target as it was";
+  }
+}
+
+TEST_F(PostChain, AMissingProgramLeavesTheChainAsItWas) {
+  ResetPostChain();
+  ApplyPostEffect(down.get());
+  ApplyPostEffect(nullptr);
+  const RendererState& r = GetRendererState();
+  EXPECT_EQ(r.postCounter, 1u);
+  EXPECT_EQ(r.postScale.x, 0.25f);
+  PresentPostResult();
+}
+
+// With the presentation's own programs, once they are in data/.
+TEST_F(PostChain, TheBloomProgramsEndOnTheWholeTarget) {
+  std::shared_ptr<gfx::Effect> bloom[] = {
+      LoadShaderProgram(112, "Data\\PP_ColorDownFilter4.fx"), LoadShaderProgram(110, "Data\\PP_ColorBrightPass.fx"),
+      LoadShaderProgram(119, "Data\\PP_ColorBlurV.fx"), LoadShaderProgram(120, "Data\\PP_ColorBlurH.fx"),
+      LoadShaderProgram(113, "Data\\PP_ColorUpFilter4.fx")};
+  for (const auto& program : bloom)
+    if (!program) GTEST_SKIP() << "the bloom programs are not all in data/ yet";
+  GetRendererState().sceneShader = LoadShaderProgram(106, "Data\\Scene.fx");
+  if (!GetRendererState().sceneShader) GTEST_SKIP() << "the scene program is not in data/ yet";
+  const float scaleAfter[] = {0.25f, 0.25f, 0.25f, 0.25f, 1.0f};
+  std::unique_ptr<CTexture> frame = CreateRenderTarget(W, H, gfx::PixelFormat::A8R8G8B8);
+  CaptureBlackScene(*frame);
+  RendererState& r = GetRendererState();
+  ResetPostChain();
+  for (size_t i = 0; i < std::size(bloom); ++i) {
+    ApplyPostEffect(bloom[i].get());
+    EXPECT_EQ(r.postScale.x, scaleAfter[i]) << "step " << i + 1;
+    EXPECT_EQ(r.postScale.y, scaleAfter[i]) << "step " << i + 1;
+    EXPECT_EQ(r.postQuad[3].position.x, scaleAfter[i] * W - 0.5f) << "step " << i + 1;
+    EXPECT_EQ(r.postQuad[3].position.y, scaleAfter[i] * H - 0.5f) << "step " << i + 1;
+  }
+  PresentPostResult();
+}
+
+}  // namespace
+}  // namespace rendertest
