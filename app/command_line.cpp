@@ -1,8 +1,46 @@
 #include "app/command_line.h"
 
+#include <cerrno>
+#include <cmath>
+#include <cstdlib>
 #include <cstring>
 
 namespace {
+
+// Whole numbers and seconds are read strictly: "12abc" or "" is an error.
+bool ReadLong(const char* text, long low, long high, long& value) {
+  errno = 0;
+  char* end = nullptr;
+  long read = std::strtol(text, &end, 10);
+  if (errno || end == text || *end || read < low || read > high) return false;
+  value = read;
+  return true;
+}
+
+bool ReadSeconds(const char* text, double& value) {
+  errno = 0;
+  char* end = nullptr;
+  double read = std::strtod(text, &end);
+  if (errno || end == text || *end || !std::isfinite(read) || read < 0) return false;
+  value = read;
+  return true;
+}
+
+// A comma-separated list, each item read by `read`.
+template <typename T, typename Read>
+bool ReadList(const char* text, std::vector<T>& values, Read read) {
+  std::string list = text;
+  size_t start = 0;
+  while (true) {
+    size_t comma = list.find(',', start);
+    std::string item = list.substr(start, comma == std::string::npos ? std::string::npos : comma - start);
+    T value{};
+    if (!read(item.c_str(), value)) return false;
+    values.push_back(value);
+    if (comma == std::string::npos) return true;
+    start = comma + 1;
+  }
+}
 
 struct OptionRow {
   const char* name;
@@ -18,7 +56,95 @@ constexpr OptionRow kOptions[] = {
        options.help = true;
        return true;
      }},
+    {"--capture", "FILE", "render every frame without a window into a video with the music (needs ffmpeg)",
+     [](CommandLine& options, const char* value, std::string& error) {
+       if (!*value) {
+         error = "option '--capture' needs a file name";
+         return false;
+       }
+       options.headless = true;
+       options.capture.videoPath = value;
+       return true;
+     }},
+    {"--frames", "DIR", "render without a window and write PNG frames into DIR (with --at, --at-frame)",
+     [](CommandLine& options, const char* value, std::string& error) {
+       if (!*value) {
+         error = "option '--frames' needs a folder";
+         return false;
+       }
+       options.headless = true;
+       options.capture.framesFolder = value;
+       return true;
+     }},
+    {"--at", "T1,T2,...", "timeline seconds of the frames to write",
+     [](CommandLine& options, const char* value, std::string& error) {
+       if (ReadList(value, options.capture.atTimes, ReadSeconds)) return true;
+       error = std::string("'--at ") + value + "': give seconds, such as 12.5,30";
+       return false;
+     }},
+    {"--at-frame", "N1,N2,...", "numbers of the frames to write, 0 being the first (loading included)",
+     [](CommandLine& options, const char* value, std::string& error) {
+       auto read = [](const char* text, long& frame) { return ReadLong(text, 0, 100000000, frame); };
+       if (ReadList(value, options.capture.atFrames, read)) return true;
+       error = std::string("'--at-frame ") + value + "': give frame numbers, such as 0,40,81";
+       return false;
+     }},
+    {"--size", "WxH", "picture size of a capture (default 1280x720)",
+     [](CommandLine& options, const char* value, std::string& error) {
+       std::string text = value;
+       size_t x = text.find('x');
+       long width = 0, height = 0;
+       if (x == std::string::npos || !ReadLong(text.substr(0, x).c_str(), 16, 8192, width) ||
+           !ReadLong(text.substr(x + 1).c_str(), 16, 8192, height)) {
+         error = std::string("'--size ") + value + "': give WIDTHxHEIGHT, each 16 to 8192, such as 1920x1080";
+         return false;
+       }
+       options.capture.display.width = static_cast<float>(width);
+       options.capture.display.height = static_cast<float>(height);
+       return true;
+     }},
+    {"--aspect", "4:3|16:9|16:10", "aspect ratio of a capture (default 16:9)",
+     [](CommandLine& options, const char* value, std::string& error) {
+       const char* names[] = {"4:3", "16:9", "16:10"};
+       for (int32_t i = 0; i < 3; ++i) {
+         if (std::strcmp(value, names[i]) == 0) {
+           options.capture.display.aspectIndex = i;
+           return true;
+         }
+       }
+       error = std::string("'--aspect ") + value + "': give 4:3, 16:9 or 16:10";
+       return false;
+     }},
+    {"--fps", "N", "frames per second of a capture (default 60)",
+     [](CommandLine& options, const char* value, std::string& error) {
+       long fps = 0;
+       if (!ReadLong(value, 1, 240, fps)) {
+         error = std::string("'--fps ") + value + "': give a whole number from 1 to 240";
+         return false;
+       }
+       options.capture.fps = static_cast<int>(fps);
+       return true;
+     }},
 };
+
+// Options that only make sense together.
+bool CheckCombination(const CommandLine& options, bool sizeGiven, std::string& error) {
+  const CaptureOptions& capture = options.capture;
+  bool picked = !capture.atTimes.empty() || !capture.atFrames.empty();
+  if (picked && capture.framesFolder.empty()) {
+    error = "'--at' and '--at-frame' go with '--frames DIR'";
+    return false;
+  }
+  if (!capture.framesFolder.empty() && !picked) {
+    error = "'--frames' needs '--at' or '--at-frame' to say which frames";
+    return false;
+  }
+  if (sizeGiven && !options.headless) {
+    error = "'--size', '--aspect' and '--fps' go with '--capture' or '--frames'";
+    return false;
+  }
+  return true;
+}
 
 const OptionRow* FindOption(const char* name) {
   for (const OptionRow& row : kOptions) {
@@ -31,6 +157,7 @@ const OptionRow* FindOption(const char* name) {
 
 bool ParseCommandLine(int argc, const char* const* argv, CommandLine& options, std::string& error) {
   options = {};
+  bool captureSettingGiven = false;
   for (int i = 1; i < argc; ++i) {
     const char* argument = argv[i];
     const OptionRow* row = FindOption(argument);
@@ -47,8 +174,10 @@ bool ParseCommandLine(int argc, const char* const* argv, CommandLine& options, s
       value = argv[++i];
     }
     if (!row->apply(options, value, error)) return false;
+    captureSettingGiven |= !std::strcmp(row->name, "--size") || !std::strcmp(row->name, "--aspect") ||
+                           !std::strcmp(row->name, "--fps");
   }
-  return true;
+  return CheckCombination(options, captureSettingGiven, error);
 }
 
 void PrintUsage(std::FILE* out) {

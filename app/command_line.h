@@ -2,10 +2,15 @@
 #include <cstdio>
 #include <string>
 
+#include "app/capture.h"
+
 // What the command line asks for. Without options: the presentation with
 // its setup dialog.
 struct CommandLine {
   bool help = false;
+  // A fixed-step run without a window: --capture and/or --frames.
+  bool headless = false;
+  CaptureOptions capture;
 };
 
 // False, with a message for the user in error, for an unknown option or a

@@ -1,15 +1,12 @@
 #include <cstdio>
-#include <memory>
 #include <string>
 
+#include "app/capture.h"
 #include "app/command_line.h"
 #include "app/display.h"
-#include "app/frame_clock.h"
 #include "app/main_loop.h"
-#include "assets/assets.h"
+#include "app/presentation_run.h"
 #include "assets/music.h"
-#include "core/demo.h"
-#include "render/scene_targets.h"
 
 namespace {
 
@@ -18,14 +15,8 @@ namespace {
 void RunPresentation() {
   InitSound();
   if (DisplayStartUp()) {
-    auto demo = std::make_unique<CDemo>();
-    InitRenderer();
-    FrameClock::Start();
+    PresentationRun run;
     RunFrameLoop();
-    ReleaseAssets();
-    // Destroying the sequencer stops and closes the music.
-    demo.reset();
-    ShutdownRenderer();
   }
   DisplayTeardown();
 }
@@ -43,6 +34,7 @@ int main(int argc, char** argv) {
     PrintUsage(stdout);
     return 0;
   }
+  if (options.headless) return RunCapture(options.capture);
   RunPresentation();
   // The presentation ends the same way whatever happened: cancelled, failed
   // or played to the end.

@@ -46,6 +46,52 @@ TEST(CommandLine, RejectsWhatItDoesNotKnowAndNamesIt) {
   }
 }
 
+TEST(CommandLine, HeadlessRunsTakeTheirSettings) {
+  const Parsed parsed = Parse({"--capture", "out file.mp4", "--size", "1920x1080", "--aspect", "4:3", "--fps", "30"});
+  ASSERT_TRUE(parsed.ok) << parsed.error;
+  const CaptureOptions& capture = parsed.options.capture;
+  EXPECT_TRUE(parsed.options.headless);
+  EXPECT_EQ(capture.videoPath, "out file.mp4");
+  EXPECT_EQ(capture.display.width, 1920.0f);
+  EXPECT_EQ(capture.display.height, 1080.0f);
+  EXPECT_EQ(capture.display.aspectIndex, 0);
+  EXPECT_EQ(capture.fps, 30);
+
+  const Parsed frames = Parse({"--frames", "shots", "--at", "0,12.5,30", "--at-frame", "0,81"});
+  ASSERT_TRUE(frames.ok) << frames.error;
+  EXPECT_EQ(frames.options.capture.framesFolder, "shots");
+  EXPECT_EQ(frames.options.capture.atTimes, (std::vector<double>{0.0, 12.5, 30.0}));
+  EXPECT_EQ(frames.options.capture.atFrames, (std::vector<long>{0, 81}));
+  EXPECT_EQ(frames.options.capture.display.width, 1280.0f) << "the default size";
+  EXPECT_EQ(frames.options.capture.fps, 60);
+}
+
+TEST(CommandLine, RejectsMalformedOrLoneHeadlessSettings) {
+  const std::vector<std::vector<const char*>> cases = {
+      {"--capture"},                                   // no value
+      {"--capture", ""},                               // empty name
+      {"--capture", "a.mp4", "--size", "1280"},        // no height
+      {"--capture", "a.mp4", "--size", "0x720"},       // too small
+      {"--capture", "a.mp4", "--size", "1280x720x3"},  // trailing junk
+      {"--capture", "a.mp4", "--aspect", "21:9"},      // unknown aspect
+      {"--capture", "a.mp4", "--fps", "0"},            // no frames
+      {"--capture", "a.mp4", "--fps", "60fps"},        // trailing junk
+      {"--frames", "shots"},                           // which frames?
+      {"--frames", "shots", "--at", "1,,2"},           // empty item
+      {"--frames", "shots", "--at", "-1"},             // before the start
+      {"--frames", "shots", "--at-frame", "x"},        // not a number
+      {"--at", "3"},                                   // no folder
+      {"--size", "640x360"},                           // no headless run
+  };
+  for (const auto& arguments : cases) {
+    const Parsed parsed = Parse(arguments);
+    std::string joined;
+    for (const char* a : arguments) joined += std::string(a) + " ";
+    EXPECT_FALSE(parsed.ok) << joined;
+    EXPECT_FALSE(parsed.error.empty()) << joined;
+  }
+}
+
 TEST(CommandLine, UsageListsTheOptions) {
   char* text = nullptr;
   size_t size = 0;
@@ -56,7 +102,9 @@ TEST(CommandLine, UsageListsTheOptions) {
   const std::string usage(text, size);
   std::free(text);
   EXPECT_EQ(usage.rfind("Usage: kelvane", 0), 0u) << usage;
-  EXPECT_NE(usage.find("--help"), std::string::npos) << usage;
+  for (const char* option : {"--help", "--capture", "--frames", "--at", "--at-frame", "--size", "--aspect", "--fps"}) {
+    EXPECT_NE(usage.find(option), std::string::npos) << option;
+  }
 }
 
 }  // namespace

@@ -1,0 +1,266 @@
+#include "app/capture.h"
+
+#include <unistd.h>
+
+#include <chrono>
+#include <cmath>
+#include <cstdio>
+#include <deque>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "app/display.h"
+#include "app/fixed_step_run.h"
+#include "assets/music.h"
+#include "assets/raw_resource.h"
+#include "platform/formats/png_encoder.h"
+#include "platform/os/child_process.h"
+
+namespace {
+
+// A whole run is about 155 s; a run still going after ten minutes of
+// timeline has lost its way and must not hang a capture.
+constexpr double kLongestRun = 600.0;
+
+void Fail(const std::string& message) { std::fprintf(stderr, "kelvane: %s\n", message.c_str()); }
+
+// One updating line on a terminal, a line every few seconds otherwise.
+class Progress {
+ public:
+  explicit Progress(long expectedFrames) : expected(expectedFrames), terminal(isatty(STDERR_FILENO)) {}
+
+  void Frame(long done) {
+    auto now = Clock::now();
+    double sinceLast = std::chrono::duration<double>(now - lastReport).count();
+    if (sinceLast < (terminal ? 0.25 : 5.0)) return;
+    lastReport = now;
+    double elapsed = std::chrono::duration<double>(now - start).count();
+    double rate = elapsed > 0 ? done / elapsed : 0;
+    double percent = 100.0 * done / expected;
+    double left = rate > 0 ? (expected - done) / rate : 0;
+    std::fprintf(stderr, "%sframe %ld (%.0f%%), %.1f frames/s, about %.0f s left%s", terminal ? "\r" : "", done,
+                 std::fmin(percent, 100.0), rate, std::fmax(left, 0.0), terminal ? "   " : "\n");
+  }
+
+  void Done(long frames) {
+    double elapsed = std::chrono::duration<double>(Clock::now() - start).count();
+    std::fprintf(stderr, "%s%ld frames in %.1f s (%.1f frames/s)\n", terminal ? "\r" : "", frames, elapsed,
+                 elapsed > 0 ? frames / elapsed : 0.0);
+  }
+
+ private:
+  using Clock = std::chrono::steady_clock;
+  long expected;
+  bool terminal;
+  Clock::time_point start = Clock::now();
+  Clock::time_point lastReport = start;
+};
+
+// Frames go to ffmpeg as raw RGBA through a pipe; the soundtrack is muxed
+// afterwards, because only the run tells at which frame the music starts.
+class VideoWriter {
+ public:
+  VideoWriter(std::string path, uint32_t width, uint32_t height, int fps)
+      : path(std::move(path)), videoOnly(this->path + ".video.part"), width(width), height(height), fps(fps) {}
+  ~VideoWriter() {
+    encoder.reset();
+    std::remove(videoOnly.c_str());
+    std::remove(music.c_str());
+  }
+
+  bool Start() {
+    std::string size = std::to_string(width) + "x" + std::to_string(height);
+    std::string error;
+    encoder = os::ChildProcess::Start({"ffmpeg", "-hide_banner", "-loglevel", "error", "-nostdin", "-y", "-f",
+                                       "rawvideo", "-pix_fmt", "rgba", "-s", size, "-r", std::to_string(fps), "-i",
+                                       "pipe:0", "-c:v", "libx264", "-preset", "veryfast", "-crf", "18",
+                                       "-pix_fmt", "yuv420p", "-f", "mp4", videoOnly},
+                                      error);
+    if (!encoder) Fail(error + " (the capture needs the ffmpeg program: apt-get install ffmpeg)");
+    return encoder != nullptr;
+  }
+
+  bool Write(const std::vector<uint8_t>& rgba) {
+    if (encoder->Write(rgba.data(), rgba.size())) return true;
+    Fail("ffmpeg stopped taking frames (see its message above; is the disk full?)");
+    return false;
+  }
+
+  // Ends the video and muxes the soundtrack, starting at musicStart seconds
+  // (negative: no music was started, the video stays silent).
+  bool Finish(double musicStart) {
+    int code = encoder->Finish();
+    encoder.reset();
+    if (code != 0) {
+      Fail("ffmpeg could not encode the video (exit code " + std::to_string(code) + ")");
+      return false;
+    }
+    std::vector<std::string> mux = {"ffmpeg", "-hide_banner", "-loglevel", "error", "-nostdin", "-y",
+                                    "-i",     videoOnly};
+    if (musicStart >= 0 && WriteMusic()) {
+      char offset[32];
+      std::snprintf(offset, sizeof offset, "%.6f", musicStart);
+      mux.insert(mux.end(), {"-itsoffset", offset, "-f", "mp3", "-i", music, "-map", "0:v", "-map", "1:a",
+                             "-shortest"});
+    }
+    mux.insert(mux.end(), {"-c", "copy", "-movflags", "+faststart", path});
+    std::string error;
+    auto muxer = os::ChildProcess::Start(mux, error);
+    if (!muxer) {
+      Fail(error);
+      return false;
+    }
+    code = muxer->Finish();
+    if (code != 0) Fail("ffmpeg could not write " + path + " (exit code " + std::to_string(code) + ")");
+    return code == 0;
+  }
+
+ private:
+  // The embedded soundtrack as a file ffmpeg can read.
+  bool WriteMusic() {
+    uint32_t size = 0;
+    const void* bytes = LoadRawResource(160, "MUSIC", &size);
+    if (!bytes) return false;
+    music = path + ".music.part";
+    FILE* file = std::fopen(music.c_str(), "wb");
+    bool written = file && std::fwrite(bytes, 1, size, file) == size;
+    if (file && std::fclose(file) != 0) written = false;
+    if (!written) Fail("cannot write " + music);
+    return written;
+  }
+
+  std::string path;
+  std::string videoOnly;
+  std::string music;
+  uint32_t width, height;
+  int fps;
+  std::unique_ptr<os::ChildProcess> encoder;
+};
+
+// PNG pictures at chosen frames and timeline times.
+class FrameWriter {
+ public:
+  explicit FrameWriter(const CaptureOptions& options) : options(options) {}
+
+  bool Wanted() const { return !options.framesFolder.empty(); }
+
+  // True when this frame is one asked for; a time is reached by the first
+  // frame after loading whose timeline clock has got to it.
+  bool Matches(long frame, const CDemo& demo) {
+    bool match = false;
+    for (long wanted : options.atFrames) match |= wanted == frame;
+    while (nextTime < options.atTimes.size() && !demo.loading &&
+           demo.time + 1e-4 >= options.atTimes[nextTime]) {
+      ++nextTime;
+      match = true;
+    }
+    return match;
+  }
+
+  bool Write(long frame, float time, const std::vector<uint8_t>& rgba, uint32_t width, uint32_t height) {
+    char name[64];
+    std::snprintf(name, sizeof name, "/frame%06ld_t%07.3f.png", frame, time);
+    std::string path = options.framesFolder + name;
+    if (formats::WritePngFile(path, rgba.data(), width, height, formats::PngChannels::Rgba)) {
+      std::fprintf(stderr, "wrote %s\n", path.c_str());
+      ++written;
+      return true;
+    }
+    Fail("cannot write " + path);
+    return false;
+  }
+
+  // Frames asked for by time are all behind us, and so are those by number.
+  bool AllWritten(long frame) const {
+    if (nextTime < options.atTimes.size()) return false;
+    for (long wanted : options.atFrames) {
+      if (wanted > frame) return false;
+    }
+    return true;
+  }
+
+ private:
+  const CaptureOptions& options;
+  size_t nextTime = 0;
+  int written = 0;
+};
+
+}  // namespace
+
+int RunCapture(const CaptureOptions& options) {
+  FixedStepRun::UseFixedStep();
+  InitSound();
+  if (!DisplayStartUpHeadless(options.display)) {
+    Fail("cannot create an OpenGL context without a display (EGL with Mesa is needed)");
+    DisplayTeardown();
+    return 1;
+  }
+  const uint32_t width = GetDevice()->BackBufferWidth();
+  const uint32_t height = GetDevice()->BackBufferHeight();
+
+  std::unique_ptr<VideoWriter> video;
+  if (!options.videoPath.empty()) {
+    video = std::make_unique<VideoWriter>(options.videoPath, width, height, options.fps);
+    if (!video->Start()) {
+      DisplayTeardown();
+      return 1;
+    }
+  }
+  FrameWriter frames(options);
+
+  bool ok = true;
+  double musicStart = -1;
+  {
+    FixedStepRun run(options.fps);
+    CDemo& demo = run.Demo();
+    Progress progress(static_cast<long>(155.0 * options.fps));
+    // Readbacks travel while later frames draw; each is written when it
+    // arrives, oldest first.
+    struct Readback {
+      long frame;
+      float time;
+      bool picture;
+    };
+    std::deque<Readback> travelling;
+    std::vector<uint8_t> pixels;
+    auto writeOldest = [&] {
+      Readback done = travelling.front();
+      travelling.pop_front();
+      if (!DeviceCollectBackBufferRead(pixels)) {
+        Fail("cannot read the picture back");
+        return false;
+      }
+      if (video && !video->Write(pixels)) return false;
+      return !done.picture || frames.Write(done.frame, done.time, pixels, width, height);
+    };
+
+    const long lastFrame = static_cast<long>(kLongestRun * options.fps);
+    while (ok && !endRequested) {
+      const long frame = run.Frames();
+      if (frame > lastFrame) {
+        Fail("the presentation did not end after " + std::to_string(static_cast<int>(kLongestRun)) + " s");
+        ok = false;
+        break;
+      }
+      Readback current{frame, demo.time, frames.Wanted() && frames.Matches(frame, demo)};
+      run.Step();
+      if (video || current.picture) {
+        if (!DeviceRequestBackBufferRead()) {
+          ok = !travelling.empty() && writeOldest() && DeviceRequestBackBufferRead();
+          if (!ok) Fail("cannot read the picture back");
+        }
+        if (ok) travelling.push_back(current);
+      }
+      if (!video && frames.AllWritten(frame)) break;
+      progress.Frame(frame + 1);
+    }
+    while (ok && !travelling.empty()) ok = writeOldest();
+    if (ok) progress.Done(run.Frames());
+    musicStart = run.MusicStart();
+  }
+  if (video) ok = video->Finish(musicStart) && ok;
+  video.reset();
+  DisplayTeardown();
+  return ok ? 0 : 1;
+}

@@ -1,0 +1,21 @@
+#pragma once
+#include <string>
+#include <vector>
+
+#include "app/display_settings.h"
+
+// A run without a dialog or window, at a fixed step of 1/fps seconds per
+// frame, so every run gives the same pictures at the same frames.
+struct CaptureOptions {
+  DisplaySettings display;  // size and aspect; always windowed, no vsync
+  int fps = 60;
+  std::string videoPath;               // --capture: H.264 video with the soundtrack
+  std::string framesFolder;            // --frames: PNG pictures...
+  std::vector<double> atTimes;         // ...at these timeline seconds
+  std::vector<long> atFrames;          // ...and at these frame numbers (0 = first)
+};
+
+// Runs the presentation to its end (or, for frames only, to the last one
+// asked for). Returns the process's exit code: 0 when everything was
+// written, 1 with the reason on stderr otherwise.
+int RunCapture(const CaptureOptions& options);

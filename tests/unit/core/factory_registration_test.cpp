@@ -1,0 +1,39 @@
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "core/effect_class.h"
+
+namespace {
+
+// This program links the effects the way the executable does; nothing here
+// names an effect class, so each one is found only if its factory's static
+// initialiser ran.
+TEST(FactoryRegistration, EveryBuiltEffectClassIsFoundById) {
+  struct Row {
+    EffectId id;
+    const char* name;
+  };
+  const Row built[] = {{0, "CLoading"},  {1, "CBackground"}, {2, "CQarnLogo"},
+                       {3, "CUKLogo"},   {4, "CMainLogo"},   {8, "CArrow"}};
+  for (const Row& row : built) {
+    CEffectClass* found = nullptr;
+    for (CEffectClass* f = CEffectClass::registryHead; f; f = f->next) {
+      if (f->GetId() == row.id) {
+        EXPECT_EQ(found, nullptr) << "two factories with id " << row.id;
+        found = f;
+      }
+    }
+    ASSERT_NE(found, nullptr) << row.name;
+    char name[257];
+    EXPECT_STREQ(found->GetName(name), row.name);
+    CEffect* effect = CreateEffect(row.id, 2.5f);
+    ASSERT_NE(effect, nullptr) << row.name;
+    EXPECT_EQ(effect->id, row.id);
+    EXPECT_EQ(effect->remainingTime, 2.5f);
+    EXPECT_GE(found->GetSize(), sizeof(CEffect));
+    delete effect;
+  }
+}
+
+}  // namespace
