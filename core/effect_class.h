@@ -9,7 +9,9 @@
 // effect class in code.
 class CEffectClass : public CRegistered<CEffectClass> {
  public:
-  CEffectClass() : CRegistered<CEffectClass>(true) {}
+  // Links itself once it is a CEffectClass: linking from the base's
+  // constructor would treat a half-built object as one.
+  CEffectClass() : CRegistered<CEffectClass>(false) { Link(); }
   virtual EffectId GetId() = 0;
   virtual CEffect* Create() = 0;
   // Copies at most 256 characters of the name and always writes a zero at

@@ -1,0 +1,102 @@
+#include "effects/arrow.h"
+
+#include <cmath>
+
+#include "app/display.h"
+#include "core/effect_class.h"
+#include "render/camera.h"
+
+constinit CRandom ArrowRandom;
+
+namespace {
+
+constexpr uint32_t kWhite = 0xFFFFFFFFu;
+
+}  // namespace
+
+CArrow::CArrow() {
+  flatProgram = LoadShaderProgram(133, "Data\\FlatShaded.fx");
+  vertices.assign(kVertexCapacity, ArrowVertex{Vector3::Zero, 0u});
+
+  // The start draw is spent even though it is multiplied away: the arrows
+  // after this one depend on it.
+  Vector3 p(0.0f, 0.0f, ArrowRandom.RandomRange(2.0f) * 0.0f);
+  Vector3 dir = Vector3::UnitX;
+  arrowScale = ArrowRandom.RandomRange(1.0f) + 0.5f;
+
+  int32_t remaining = 0;
+  float blend = 0.0f;
+  Vector3 turn = Vector3::Zero;
+  for (int32_t k = 0; k < kSteps; ++k) {
+    remaining = remaining - 1;
+    if (remaining < 0) {
+      remaining = static_cast<int32_t>(ArrowRandom.Next() & 15u) + 16;
+      const float ty = ArrowRandom.RandomRange(2.0f) - 1.0f;
+      const float tx = ArrowRandom.RandomRange(1.0f);
+      // Later targets lean ever further toward -x, so the ribbon curls back.
+      turn = Vector3(tx - static_cast<float>(k) * 0.01f, ty, 0.5f);
+      blend = 1.0f / static_cast<float>(remaining);
+    }
+    // dir is left unnormalised: the step length follows the blend.
+    dir = Lerp(dir, turn, blend);
+    const Vector3 side = Scale(Scale(CrossNormalized(dir, Vector3::UnitZ), 2.0f), arrowScale);
+    vertices[static_cast<size_t>(2 * k)] = {Subtract(p, side), kWhite};
+    vertices[static_cast<size_t>(2 * k + 1)] = {Add(p, side), kWhite};
+    vertexCount += 2;
+    p = Add(p, Scale(dir, arrowScale));
+  }
+}
+
+void CArrow::Update(float dt) {
+  CEffect::Update(dt);
+  revealClock = revealClock + dt * 60.0f;
+  // Compared as a float first, so a stalled frame cannot overflow the count.
+  const float revealed = 4.0f * std::trunc(revealClock);
+  revealedCount = revealed >= static_cast<float>(vertexCount) ? vertexCount - 4 : static_cast<int32_t>(revealed);
+}
+
+void CArrow::Render() {
+  if (revealedCount < 4) return;
+  const size_t last = static_cast<size_t>(revealedCount);
+  const Vector3& a = vertices[last - 4].position;
+  const Vector3& b = vertices[last - 3].position;
+  const Vector3& c = vertices[last - 2].position;
+  const Vector3& d = vertices[last - 1].position;
+  const Vector3 across = Normalized(Subtract(a, b));
+  const Vector3 s = Scale(Add(a, b), 0.5f);
+  const Vector3 e = Scale(Add(c, d), 0.5f);
+  const Vector3 forward = Normalized(Subtract(e, s));
+
+  // Twice as wide as the ribbon.
+  const ArrowVertex head[3] = {
+      {Subtract(s, Scale(Scale(across, 4.0f), arrowScale)), kWhite},
+      {Add(s, Scale(Scale(forward, 8.0f), arrowScale)), kWhite},
+      {Add(s, Scale(Scale(across, 4.0f), arrowScale)), kWhite},
+  };
+
+  CCamera* camera = GetCurrentCamera();
+  gfx::Device* device = GetDevice();
+  if (!camera || !device || !flatProgram) return;
+  flatProgram->SetMatrix("g_mModel", Matrix4::Identity);
+  flatProgram->SetMatrix("g_mProj", camera->GetProjection());
+  flatProgram->SetMatrix("g_mView", camera->GetView());
+  flatProgram->SetTechnique("RenderFlatShaded");
+
+  // Depth and blending stay as the drawing before left them.
+  device->SetRenderState(gfx::RenderState::CullMode, gfx::Cull::None);
+  device->SetVertexDeclaration(GetVertexLayout(PosCol));
+
+  uint32_t passes = 0;
+  if (!flatProgram->Begin(&passes)) return;
+  for (uint32_t pass = 0; pass < passes; ++pass) {
+    flatProgram->BeginPass(pass);
+    device->DrawPrimitiveUP(gfx::PrimitiveType::TriangleList, 1, head, sizeof(ArrowVertex));
+    // One vertex past the revealed pairs, which always exists.
+    device->DrawPrimitiveUP(gfx::PrimitiveType::TriangleStrip, static_cast<uint32_t>(revealedCount - 1),
+                            vertices.data(), sizeof(ArrowVertex));
+    flatProgram->EndPass();
+  }
+  flatProgram->End();
+}
+
+DEFINE_EFFECT_CLASS(Arrow, 8);

@@ -1,0 +1,121 @@
+#include "effects/loading.h"
+
+#include <algorithm>
+
+#include "app/display.h"
+#include "app/frame_clock.h"
+#include "assets/asset_loaders.h"
+#include "assets/assets.h"
+#include "assets/texture.h"
+#include "core/demo.h"
+#include "core/effect_class.h"
+#include "render/camera.h"
+#include "render/draw2d.h"
+
+namespace {
+
+constexpr uint32_t kWhite = 0xFFFFFFFFu;
+
+// Where the wipe stops: its body's left edge on the screen's left edge.
+constexpr float kWipeEnd = -VirtualHeight * 0.5f;
+constexpr float kWipeSpeed = 2048.0f;  // virtual units per second
+
+// A vertex of layout PosTCol: target pixels, z, w, colour.
+struct ScreenVertex {
+  float x, y, z, w;
+  uint32_t colour;
+};
+static_assert(sizeof(ScreenVertex) == 20);
+
+}  // namespace
+
+CLoading::CLoading() : wipeX(VirtualWidth * 4.0f) {
+  program2D = LoadShaderProgram(114, "Data\\2d.fx");
+  barTexture = LoadTexture(124, "Data\\loaderbar.png");
+  // Built in index order, so the arrows' shapes are the same on every run.
+  for (std::unique_ptr<CArrow>& arrow : arrows) {
+    arrow = std::make_unique<CArrow>();
+    arrow->SetDuration(100000.0f);
+  }
+}
+
+// The arrows, the bar and the program go with the loading screen: nothing
+// refers to them once it is retired.
+CLoading::~CLoading() = default;
+
+void CLoading::OnExpire() {
+  ending = true;
+  GetDemo()->StartMusic();
+  for (std::unique_ptr<CArrow>& arrow : arrows) AddChild(arrow.get());
+}
+
+void CLoading::Update(float dt) {
+  CEffect::Update(dt);
+  if (!ending) {
+    if (PreloadStep(progress)) OnExpire();
+    // The time spent loading must never show up as motion, and the first
+    // wipe frame sees only the time since this restart.
+    FrameClock::Start();
+  } else {
+    wipeX = std::max(wipeX - dt * kWipeSpeed, kWipeEnd);
+    if (wipeX == kWipeEnd) GetDemo()->Retire(this);
+  }
+}
+
+void CLoading::Render() {
+  // Nothing of the loading screen is 3D: the camera is for its arrows,
+  // which are drawn after it.
+  if (CCamera* camera = GetCurrentCamera()) {
+    camera->SetPosition(Vector3(-45.0f, 0.0f, 128.0f));
+    camera->SetTarget(Vector3(-45.0f, 0.0f, 0.0f), Vector3::UnitY);
+  }
+  DeviceClearColor(0x00000000u);
+  DrawBar();
+  if (ending) DrawWipe();
+}
+
+void CLoading::DrawBar() {
+  if (!barTexture) return;
+  const float w = static_cast<float>(barTexture->width);
+  const float h = static_cast<float>(barTexture->height);
+  const float x0 = (VirtualWidth - w) * 0.5f;
+  const float y0 = (VirtualHeight - h) * 0.5f;
+  DrawTexturedQuad(barTexture.get(), Vector2(x0, y0), Vector2(w, h), kWhite);
+  DrawQuad(Vector2(x0 + 38.0f, y0 + 51.0f), Vector2(progress * 440.0f, 30.0f), kWhite);
+}
+
+void CLoading::DrawWipe() {
+  // A white triangle as high as the screen, pointing left, its tip at
+  // (wipeX, 360), joined on its upright edge to the wipe's body.
+  const float half = VirtualHeight * 0.5f;
+  ScreenVertex tip[3] = {
+      {wipeX, half, 0.0f, 1.0f, kWhite},
+      {wipeX + half, 0.0f, 0.0f, 1.0f, kWhite},
+      {wipeX + half, VirtualHeight, 0.0f, 1.0f, kWhite},
+  };
+  for (ScreenVertex& v : tip) {
+    v.x *= virtualScaleX;
+    v.y *= virtualScaleY;
+  }
+  gfx::Device* device = GetDevice();
+  if (device && program2D) {
+    device->SetVertexDeclaration(GetVertexLayout(PosTCol));
+    device->SetRenderState(gfx::RenderState::ZWriteEnable, false);
+    device->SetRenderState(gfx::RenderState::CullMode, gfx::Cull::None);
+    device->SetRenderState(gfx::RenderState::AlphaBlendEnable, true);
+    program2D->SetTechnique("PosCol2D");
+    program2D->SetMatrix("g_OrthogonalMatrix", GetOrthoMatrix());
+    uint32_t passes = 0;
+    if (program2D->Begin(&passes)) {
+      for (uint32_t pass = 0; pass < passes; ++pass) {
+        program2D->BeginPass(pass);
+        device->DrawPrimitiveUP(gfx::PrimitiveType::TriangleStrip, 1, tip, sizeof(ScreenVertex));
+        program2D->EndPass();
+      }
+      program2D->End();
+    }
+  }
+  DrawQuad(Vector2(wipeX + half, 0.0f), Vector2(VirtualWidth, VirtualHeight), kWhite);
+}
+
+DEFINE_EFFECT_CLASS(Loading, 0);

@@ -1,0 +1,63 @@
+#pragma once
+#include <cstdint>
+#include <filesystem>
+
+// The opening scenes' pictures made by the test, put in place of the data
+// folder's through KELVANE_DATA, so sizes and colours are known exactly and
+// differ from the real ones (anything laid out by a fixed number instead of
+// the texture's size shows). Meshes and the soundtrack are replaced by
+// unreadable bytes, which loads quickly and leaves them none. Shader
+// programs stay those of data/.
+namespace scenetest {
+
+// A solid picture, or one of four quadrants (colour top-left, then
+// top-right, bottom-left, bottom-right).
+struct StandInPicture {
+  int32_t id;
+  uint32_t width;
+  uint32_t height;
+  uint32_t colours[4];  // 0xAARRGGBB; all four equal for a solid picture
+};
+
+inline constexpr uint32_t kBarColour = 0xFF3050A0u;
+inline constexpr uint32_t kCurveColour = 0xFFE03020u;
+inline constexpr uint32_t kStripesColour = 0xFF20A040u;
+inline constexpr uint32_t kTopColour = 0xFF2040E0u;
+inline constexpr uint32_t kCornerArrowColour = 0xFF000000u;
+inline constexpr uint32_t kCardColours[3] = {0xFFC00000u, 0xFF00A000u, 0xFF0000C0u};
+inline constexpr uint32_t kEmblemColours[4] = {0xFFFF0000u, 0xFF00FF00u, 0xFF0000FFu, 0xFFFFFF00u};
+inline constexpr uint32_t kTitleColour = 0xFF8000C0u;
+
+// Every picture of the asset table not listed here is 4 x 4 opaque grey.
+inline constexpr StandInPicture kPictures[] = {
+    {124, 256, 64, {kBarColour, kBarColour, kBarColour, kBarColour}},
+    {126, 320, 64, {kCurveColour, kCurveColour, kCurveColour, kCurveColour}},
+    {127, 64, 64, {kStripesColour, kStripesColour, kStripesColour, kStripesColour}},
+    {128, 256, 128, {kTopColour, kTopColour, kTopColour, kTopColour}},
+    {205, 64, 128, {kCornerArrowColour, kCornerArrowColour, kCornerArrowColour, kCornerArrowColour}},
+    {202, 64, 36, {kCardColours[0], kCardColours[0], kCardColours[0], kCardColours[0]}},
+    {203, 64, 36, {kCardColours[1], kCardColours[1], kCardColours[1], kCardColours[1]}},
+    {204, 64, 36, {kCardColours[2], kCardColours[2], kCardColours[2], kCardColours[2]}},
+    {136, 512, 512, {kEmblemColours[0], kEmblemColours[1], kEmblemColours[2], kEmblemColours[3]}},
+    {137, 128, 72, {kTitleColour, kTitleColour, kTitleColour, kTitleColour}},
+};
+
+const StandInPicture& Picture(int32_t id);
+
+// Writes the folder and points KELVANE_DATA at it for the object's life.
+// Make it before anything looks up a resource.
+class SceneData {
+ public:
+  SceneData();
+  ~SceneData();
+  SceneData(const SceneData&) = delete;
+  SceneData& operator=(const SceneData&) = delete;
+
+ private:
+  std::filesystem::path folder;
+};
+
+// Runs the process's preload to the end (at once if it is done already).
+void PreloadEverything();
+
+}  // namespace scenetest
