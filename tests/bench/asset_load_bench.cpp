@@ -2,15 +2,13 @@
 // the largest picture decoded and created as a texture with its mips.
 #include <benchmark/benchmark.h>
 
-#include <spng.h>
-
-#include <cstdlib>
 #include <vector>
 
 #include "app/display.h"
 #include "assets/asset_loaders.h"
 #include "assets/raw_resource.h"
 #include "platform/formats/png_decoder.h"
+#include "platform/formats/png_encoder.h"
 #include "platform/formats/xfile.h"
 
 namespace {
@@ -54,21 +52,7 @@ std::vector<uint8_t> LargestPng() {
     seed = seed * 214013 + 2531011;
     rgba[i] = static_cast<uint8_t>((i / 4 % side) / 8 + ((seed >> 16) & 15));
   }
-  spng_ctx* ctx = spng_ctx_new(SPNG_CTX_ENCODER);
-  spng_set_option(ctx, SPNG_ENCODE_TO_BUFFER, 1);
-  spng_ihdr ihdr{};
-  ihdr.width = ihdr.height = side;
-  ihdr.bit_depth = 8;
-  ihdr.color_type = SPNG_COLOR_TYPE_TRUECOLOR_ALPHA;
-  spng_set_ihdr(ctx, &ihdr);
-  spng_encode_image(ctx, rgba.data(), rgba.size(), SPNG_FMT_PNG, SPNG_ENCODE_FINALIZE);
-  size_t len = 0;
-  int error = 0;
-  auto* png = static_cast<uint8_t*>(spng_get_png_buffer(ctx, &len, &error));
-  std::vector<uint8_t> out(png, png + len);
-  std::free(png);
-  spng_ctx_free(ctx);
-  return out;
+  return formats::EncodePng(rgba.data(), side, side, formats::PngChannels::Rgba);
 }
 
 void Png2048Decode(benchmark::State& state) {

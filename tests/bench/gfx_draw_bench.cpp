@@ -7,41 +7,17 @@
 #include <string>
 #include <vector>
 
-#include "platform/gfx/gl_device.h"
+#include "tests/support/gfx/test_drawing.h"
 
 namespace {
 
-struct Vertex {
-  float x, y, z, w;
-  uint32_t colour;
-};
-struct QuadVertex {
-  float x, y, z, w;
-  float u, v;
-};
-
-const char* const kFlat = R"(
-pixel Flat(in vec4 colour : COLOR0, out vec4 result : COLOR0) { result = colour; }
-technique Flat { pass p0 { pixel = Flat; } }
-)";
-const char* const kCopy = R"(
-uniform texture g_txSrcColor;
-sampler s { texture = g_txSrcColor; MinFilter = linear; MagFilter = linear; MipFilter = linear;
-            AddressU = clamp; AddressV = clamp; }
-pixel Copy(in vec2 uv : TEXCOORD0, out vec4 result : COLOR0) { result = texture(s, uv); }
-technique PostProcess { pass p0 { pixel = Copy; } }
-)";
-constexpr gfx::VertexElement kScreen[] = {{0, gfx::VertexType::Float4, gfx::VertexUsage::PositionT, 0},
-                                          {16, gfx::VertexType::Colour, gfx::VertexUsage::Colour, 0}};
-constexpr gfx::VertexElement kQuad[] = {{0, gfx::VertexType::Float4, gfx::VertexUsage::PositionT, 0},
-                                        {16, gfx::VertexType::Float2, gfx::VertexUsage::TexCoord, 0}};
+using gfxtest::QuadVertex;
+using gfxtest::ScreenVertex;
 
 std::unique_ptr<gfx::Device> MakeDevice(uint32_t width, uint32_t height, benchmark::State& state) {
-  gfx::HeadlessOptions options;
-  options.width = width;
-  options.height = height;
   std::string error;
-  std::unique_ptr<gfx::Device> device = gfx::CreateHeadlessDevice(options, &error);
+  std::unique_ptr<gfx::Device> device =
+      gfxtest::MakeHeadlessDevice(width, height, gfxtest::ClipPath::ClipControl, &error);
   if (!device) state.SkipWithError(error.c_str());
   return device;
 }
@@ -54,20 +30,20 @@ void BM_DrawFromMemoryWithStateChange(benchmark::State& state) {
   const int64_t mode = state.range(0);
   std::unique_ptr<gfx::Device> device = MakeDevice(1280, 720, state);
   if (!device) return;
-  std::shared_ptr<gfx::Effect> flat = device->CreateEffect(kFlat, "flat.fx");
-  device->SetVertexDeclaration(device->CreateVertexDeclaration(kScreen));
+  std::shared_ptr<gfx::Effect> flat = device->CreateEffect(gfxtest::kFlatEffect, "flat.fx");
+  device->SetVertexDeclaration(device->CreateVertexDeclaration(gfxtest::kScreenElements));
   flat->SetTechnique("Flat");
   uint32_t passes = 0;
   flat->Begin(&passes);
   flat->BeginPass(0);
-  const Vertex quad[4] = {{10, 10, 0, 1, 0x80FF0000}, {14, 10, 0, 1, 0x80FF0000}, {10, 14, 0, 1, 0x80FF0000},
+  const ScreenVertex quad[4] = {{10, 10, 0, 1, 0x80FF0000}, {14, 10, 0, 1, 0x80FF0000}, {10, 14, 0, 1, 0x80FF0000},
                           {14, 14, 0, 1, 0x80FF0000}};
   device->SetForceAllStates(mode == 2);
   bool blend = false;
   for (auto _ : state) {
     if (mode == 0) blend = !blend;
     device->SetRenderState(gfx::RenderState::AlphaBlendEnable, blend);
-    device->DrawPrimitiveUP(gfx::PrimitiveType::TriangleStrip, 2, quad, sizeof(Vertex));
+    device->DrawPrimitiveUP(gfx::PrimitiveType::TriangleStrip, 2, quad, sizeof(ScreenVertex));
   }
   flat->EndPass();
   flat->End();
@@ -89,9 +65,9 @@ vertex V(in vec4 p : POSITION, in vec4 c : COLOR0, out vec4 o : POSITION, out ve
 pixel P(in vec4 c : COLOR0, out vec4 r : COLOR0) { r = c; }
 technique PosCol2D { pass Single_Pass { vertex = V; pixel = P; } }
 )", "2d.fx");
-  std::shared_ptr<gfx::VertexDeclaration> layout = device->CreateVertexDeclaration(kScreen);
+  std::shared_ptr<gfx::VertexDeclaration> layout = device->CreateVertexDeclaration(gfxtest::kScreenElements);
   const float ortho[16] = {2.0f / 1280, 0, 0, 0, 0, -2.0f / 720, 0, 0, 0, 0, -0.001f, 0, -1, 1, 0, 1};
-  const Vertex quad[4] = {{10, 10, 0, 1, 0xFFFF0000}, {14, 10, 0, 1, 0xFFFF0000}, {10, 14, 0, 1, 0xFFFF0000},
+  const ScreenVertex quad[4] = {{10, 10, 0, 1, 0xFFFF0000}, {14, 10, 0, 1, 0xFFFF0000}, {10, 14, 0, 1, 0xFFFF0000},
                           {14, 14, 0, 1, 0xFFFF0000}};
   for (auto _ : state) {
     device->SetVertexDeclaration(layout);
@@ -103,7 +79,7 @@ technique PosCol2D { pass Single_Pass { vertex = V; pixel = P; } }
     uint32_t passes = 0;
     effect->Begin(&passes);
     effect->BeginPass(0);
-    device->DrawPrimitiveUP(gfx::PrimitiveType::TriangleStrip, 2, quad, sizeof(Vertex));
+    device->DrawPrimitiveUP(gfx::PrimitiveType::TriangleStrip, 2, quad, sizeof(ScreenVertex));
     effect->EndPass();
     effect->End();
   }
@@ -119,14 +95,14 @@ void BM_FullScreenPasses(benchmark::State& state) {
   const auto height = static_cast<uint32_t>(state.range(1));
   std::unique_ptr<gfx::Device> device = MakeDevice(width, height, state);
   if (!device) return;
-  std::shared_ptr<gfx::Effect> copy = device->CreateEffect(kCopy, "copy.fx");
+  std::shared_ptr<gfx::Effect> copy = device->CreateEffect(gfxtest::kCopyEffect, "copy.fx");
   std::shared_ptr<gfx::Texture> source = device->CreateRenderTarget(width, height, gfx::PixelFormat::A8R8G8B8);
   device->SetRenderState(gfx::RenderState::ZEnable, false);
   device->SetRenderState(gfx::RenderState::CullMode, gfx::Cull::None);
-  device->SetVertexDeclaration(device->CreateVertexDeclaration(kQuad));
+  device->SetVertexDeclaration(device->CreateVertexDeclaration(gfxtest::kQuadElements));
   const float w = static_cast<float>(width), h = static_cast<float>(height);
-  const QuadVertex quad[4] = {{-0.5f, -0.5f, 0.5f, 1, 0, 0}, {w - 0.5f, -0.5f, 0.5f, 1, 1, 0},
-                              {-0.5f, h - 0.5f, 0.5f, 1, 0, 1}, {w - 0.5f, h - 0.5f, 0.5f, 1, 1, 1}};
+  const QuadVertex quad[4] = {{-0.5f, -0.5f, 0.5f, 1, 0, 0, 0, 0}, {w - 0.5f, -0.5f, 0.5f, 1, 1, 0, 1, 0},
+                              {-0.5f, h - 0.5f, 0.5f, 1, 0, 1, 0, 1}, {w - 0.5f, h - 0.5f, 0.5f, 1, 1, 1, 1, 1}};
   copy->SetTechnique("PostProcess");
   copy->SetTexture("g_txSrcColor", source);
   std::vector<uint8_t> pixels(size_t{width} * height * 4);

@@ -17,14 +17,6 @@ using gfx::RenderState;
 constexpr uint32_t W = kBackBufferWidth;
 constexpr uint32_t H = kBackBufferHeight;
 
-// A position-and-colour vertex for the programs with a vertex stage.
-struct PosColVertex {
-  float x, y, z;
-  uint32_t colour;
-};
-constexpr gfx::VertexElement kPosCol[] = {{0, gfx::VertexType::Float3, gfx::VertexUsage::Position, 0},
-                                          {12, gfx::VertexType::Colour, gfx::VertexUsage::Colour, 0}};
-
 // v x g_mFirst x g_mSecond, written the GLSL way round.
 const char* const kTransformEffect = R"(
 uniform mat4 g_mFirst = {1,0,0,0, 0,1,0,0, 0,0,1,0, 0,0,0,1};
@@ -56,7 +48,7 @@ technique Ortho { pass p0 { vertex = Ortho; pixel = Sample; } }
 class ConventionsTest : public GpuPathTest {
  protected:
   void DrawTransformed(gfx::Effect& effect, const std::vector<PosColVertex>& vertices) {
-    Device().SetVertexDeclaration(Device().CreateVertexDeclaration(kPosCol));
+    Device().SetVertexDeclaration(Device().CreateVertexDeclaration(kPosColElements));
     ASSERT_TRUE(effect.SetTechnique("Transform"));
     uint32_t passes = 0;
     ASSERT_TRUE(effect.Begin(&passes));
@@ -114,27 +106,19 @@ TEST_P(ConventionsTest, OrthographicQuadHalfAPixelInMapsTexelsOntoPixels) {
   std::shared_ptr<gfx::Texture> texture = Device().CreateTexture(image);
   std::shared_ptr<gfx::Effect> effect = Compile(kOrthoTexturedEffect);
   ASSERT_NE(effect, nullptr);
-  struct Vertex {
-    float x, y, z, w;
-    uint32_t colour;
-    float u, v;
-  };
-  constexpr gfx::VertexElement elements[] = {{0, gfx::VertexType::Float4, gfx::VertexUsage::PositionT, 0},
-                                             {16, gfx::VertexType::Colour, gfx::VertexUsage::Colour, 0},
-                                             {20, gfx::VertexType::Float2, gfx::VertexUsage::TexCoord, 0}};
   const float x0 = 10.5f, y0 = 5.5f, x1 = x0 + 16, y1 = y0 + 8;
-  const Vertex quad[4] = {{x0, y1, 0, 1, 0xFFFFFFFF, 0, 1},
+  const TexturedScreenVertex quad[4] = {{x0, y1, 0, 1, 0xFFFFFFFF, 0, 1},
                           {x0, y0, 0, 1, 0xFFFFFFFF, 0, 0},
                           {x1, y1, 0, 1, 0xFFFFFFFF, 1, 1},
                           {x1, y0, 0, 1, 0xFFFFFFFF, 1, 0}};
-  Device().SetVertexDeclaration(Device().CreateVertexDeclaration(elements));
+  Device().SetVertexDeclaration(Device().CreateVertexDeclaration(kTexturedScreenElements));
   effect->SetTechnique("Ortho");
   effect->SetMatrix("g_mOrtho", MakeOrthoMatrix(static_cast<float>(W), static_cast<float>(H)));
   effect->SetTexture("g_txImage", texture);
   uint32_t passes = 0;
   ASSERT_TRUE(effect->Begin(&passes));
   effect->BeginPass(0);
-  Device().DrawPrimitiveUP(PrimitiveType::TriangleStrip, 2, quad, sizeof(Vertex));
+  Device().DrawPrimitiveUP(PrimitiveType::TriangleStrip, 2, quad, sizeof(TexturedScreenVertex));
   effect->EndPass();
   effect->End();
 

@@ -3,13 +3,11 @@
 #include <gtest/gtest.h>
 
 #include "app/display.h"
+#include "tests/support/gfx/gpu_fixture.h"
 
 namespace {
 
-uint32_t PixelAt(const std::vector<uint8_t>& rgba, uint32_t width, uint32_t x, uint32_t y) {
-  const size_t i = (size_t{y} * width + x) * 4;
-  return uint32_t{rgba[i + 3]} << 24 | uint32_t{rgba[i]} << 16 | uint32_t{rgba[i + 1]} << 8 | rgba[i + 2];
-}
+using gfxtest::PixelAt;
 
 class DisplayHeadlessTest : public ::testing::Test {
  protected:
@@ -23,11 +21,7 @@ class DisplayHeadlessTest : public ::testing::Test {
 
   // One PosCol2D rectangle in picture pixels, as the 2D drawing makes it.
   void DrawRectangle(float x0, float y0, float x1, float y1, uint32_t colour) {
-    struct Vertex {
-      float x, y, z, w;
-      uint32_t colour;
-    };
-    const Vertex quad[4] = {
+    const gfxtest::ScreenVertex quad[4] = {
         {x0, y0, 0, 1, colour}, {x1, y0, 0, 1, colour}, {x0, y1, 0, 1, colour}, {x1, y1, 0, 1, colour}};
     gfx::Device* device = GetDevice();
     device->SetVertexDeclaration(GetVertexLayout(PosTCol));
@@ -36,14 +30,8 @@ class DisplayHeadlessTest : public ::testing::Test {
     device->SetRenderState(gfx::RenderState::AlphaBlendEnable, true);
     shared2DProgram->SetTechnique("PosCol2D");
     shared2DProgram->SetMatrix("g_OrthogonalMatrix", GetOrthoMatrix());
-    uint32_t passes = 0;
-    ASSERT_TRUE(shared2DProgram->Begin(&passes));
-    for (uint32_t p = 0; p < passes; ++p) {
-      shared2DProgram->BeginPass(p);
-      device->DrawPrimitiveUP(gfx::PrimitiveType::TriangleStrip, 2, quad, sizeof(Vertex));
-      shared2DProgram->EndPass();
-    }
-    shared2DProgram->End();
+    gfxtest::DrawEveryPass(*device, *shared2DProgram, gfx::PrimitiveType::TriangleStrip, 2, quad,
+                           sizeof(gfxtest::ScreenVertex));
   }
 };
 

@@ -34,15 +34,7 @@ TEST_F(EffectFileTest, TheShared2DProgramDrawsWithEachTechnique) {
       Compile(std::string_view(reinterpret_cast<const char*>(bytes.data), bytes.size));
   ASSERT_NE(program, nullptr);
 
-  struct Vertex {
-    float x, y, z, w;
-    uint32_t colour;
-    float u, v;
-  };
-  constexpr gfx::VertexElement elements[] = {{0, gfx::VertexType::Float4, gfx::VertexUsage::PositionT, 0},
-                                             {16, gfx::VertexType::Colour, gfx::VertexUsage::Colour, 0},
-                                             {20, gfx::VertexType::Float2, gfx::VertexUsage::TexCoord, 0}};
-  Device().SetVertexDeclaration(Device().CreateVertexDeclaration(elements));
+  Device().SetVertexDeclaration(Device().CreateVertexDeclaration(kTexturedScreenElements));
   gfx::ImageData image{1, 1, {200, 100, 0, 255}};
   program->SetTexture("g_Texture", Device().CreateTexture(image));
   program->SetMatrix("g_OrthogonalMatrix", MakeOrthoMatrix(static_cast<float>(W), static_cast<float>(H)));
@@ -59,7 +51,7 @@ TEST_F(EffectFileTest, TheShared2DProgramDrawsWithEachTechnique) {
       {"PosColTex2DAlpha", 0xFFFFFFFF, 0x64C86400},   // alpha = (200 + 100 + 0) / 3
   };
   for (const Case& c : cases) {
-    const Vertex quad[4] = {{0, 0, 0, 1, c.colour, 0, 0},
+    const TexturedScreenVertex quad[4] = {{0, 0, 0, 1, c.colour, 0, 0},
                             {W, 0, 0, 1, c.colour, 1, 0},
                             {0, H, 0, 1, c.colour, 0, 1},
                             {W, H, 0, 1, c.colour, 1, 1}};
@@ -68,7 +60,7 @@ TEST_F(EffectFileTest, TheShared2DProgramDrawsWithEachTechnique) {
     ASSERT_TRUE(program->Begin(&passes));
     EXPECT_EQ(passes, 1u);
     program->BeginPass(0);
-    Device().DrawPrimitiveUP(PrimitiveType::TriangleStrip, 2, quad, sizeof(Vertex));
+    Device().DrawPrimitiveUP(PrimitiveType::TriangleStrip, 2, quad, sizeof(TexturedScreenVertex));
     program->EndPass();
     program->End();
     const uint32_t pixel = Pixel(Read(), 10, 10);

@@ -17,6 +17,7 @@ namespace {
 using gfxtest::kBackBufferHeight;
 using gfxtest::kBackBufferWidth;
 using gfx::PrimitiveType;
+using gfxtest::PosColVertex;
 
 constexpr float W = kBackBufferWidth;
 constexpr float H = kBackBufferHeight;
@@ -32,17 +33,11 @@ const Matrix kIdentity = Scaling(1, 1, 1);
 // Clip x of the centre of pixel column x: clip -1 is the centre of pixel 0.
 float ClipX(uint32_t x) { return 2 * static_cast<float>(x) / W - 1; }
 
-struct PosColVertex {
-  float x, y, z;
-  uint32_t colour;
-};
 struct PosColTexVertex {
   float x, y, z;
   uint32_t colour;
   float u, v;
 };
-constexpr gfx::VertexElement kPosCol[] = {{0, gfx::VertexType::Float3, gfx::VertexUsage::Position, 0},
-                                          {12, gfx::VertexType::Colour, gfx::VertexUsage::Colour, 0}};
 constexpr gfx::VertexElement kPosColTex[] = {{0, gfx::VertexType::Float3, gfx::VertexUsage::Position, 0},
                                              {12, gfx::VertexType::Colour, gfx::VertexUsage::Colour, 0},
                                              {16, gfx::VertexType::Float2, gfx::VertexUsage::TexCoord, 0}};
@@ -74,7 +69,7 @@ TEST_F(SharedProgramsTest, FlatShadedTransformsByModelThenViewThenProjectionAndK
   flat->SetMatrix("g_mProj", Translation(-0.25f, 0.25f, 0).m);
   const uint32_t red = 0x80FF0000;
   const PosColVertex square[4] = {{-1, 1, 0.5f, red}, {1, 1, 0.5f, red}, {-1, -1, 0.5f, red}, {1, -1, 0.5f, red}};
-  DrawStrip(*flat, "RenderFlatShaded", kPosCol, square);
+  DrawStrip(*flat, "RenderFlatShaded", gfxtest::kPosColElements, square);
 
   // Clip x -0.5..0.5 is pixel centres 16..48, clip y 0.75..-0.25 rows 4..20.
   const std::vector<uint8_t> rgba = Read();
@@ -239,7 +234,7 @@ TEST_F(SharedProgramsTest, VoxelSliceIsRedByXClampedAtTheVertices) {
   // Positions are clip positions; x runs from -1 to 1, which the vertex
   // colour carries clamped to 0 and 1.
   const PosColVertex quad[4] = {{-1, 1, 0.5f, 0}, {1, 1, 0.5f, 0}, {-1, -1, 0.5f, 0}, {1, -1, 0.5f, 0}};
-  DrawStrip(*voxels, "CalcVoxels", kPosCol, quad);
+  DrawStrip(*voxels, "CalcVoxels", gfxtest::kPosColElements, quad);
   ExpectPixels(kWholeTarget, [](const PixelCoords& p) { return Colour{(ClipX(p.x) + 1) / 2, 0, 0, 1}; });
 }
 

@@ -3,25 +3,7 @@
 #include <map>
 #include <string>
 
-#include "platform/gfx/gl_device.h"
-
 namespace gfxtest {
-
-const char* const kFlatEffect = R"(
-pixel Flat(in vec4 colour : COLOR0, out vec4 result : COLOR0) { result = colour; }
-technique Flat { pass p0 { pixel = Flat; } }
-)";
-
-const char* const kCopyEffect = R"(
-uniform texture g_txSrcColor;
-sampler source {
-  texture = g_txSrcColor;
-  MinFilter = linear; MagFilter = linear; MipFilter = linear;
-  AddressU = clamp; AddressV = clamp;
-}
-pixel Copy(in vec2 uv : TEXCOORD0, out vec4 result : COLOR0) { result = texture(source, uv); }
-technique PostProcess { pass p0 { pixel = Copy; } }
-)";
 
 namespace {
 
@@ -34,29 +16,51 @@ Shared& SharedFor(ClipPath path) {
   static std::map<ClipPath, Shared> devices;
   Shared& shared = devices[path];
   if (!shared.device) {
-    gfx::HeadlessOptions options;
-    options.width = kBackBufferWidth;
-    options.height = kBackBufferHeight;
-    options.useClipControl = path == ClipPath::ClipControl;
     std::string error;
-    shared.device = gfx::CreateHeadlessDevice(options, &error);
+    shared.device = MakeHeadlessDevice(kBackBufferWidth, kBackBufferHeight, path, &error);
     if (!shared.device) ADD_FAILURE() << "no headless device: " << error;
     if (shared.device) shared.backBuffer = shared.device->GetRenderTarget(0);
   }
   return shared;
 }
 
-constexpr gfx::VertexElement kScreenElements[] = {
-    {0, gfx::VertexType::Float4, gfx::VertexUsage::PositionT, 0},
-    {16, gfx::VertexType::Colour, gfx::VertexUsage::Colour, 0},
-};
-constexpr gfx::VertexElement kQuadElements[] = {
-    {0, gfx::VertexType::Float4, gfx::VertexUsage::PositionT, 0},
-    {16, gfx::VertexType::Float2, gfx::VertexUsage::TexCoord, 0},
-    {24, gfx::VertexType::Float2, gfx::VertexUsage::TexCoord, 1},
-};
-
 }  // namespace
+
+uint32_t PixelAt(std::span<const uint8_t> rgba, uint32_t width, uint32_t x, uint32_t y) {
+  const size_t i = (size_t{y} * width + x) * 4;
+  return uint32_t{rgba[i + 3]} << 24 | uint32_t{rgba[i]} << 16 | uint32_t{rgba[i + 1]} << 8 | rgba[i + 2];
+}
+
+std::shared_ptr<gfx::Effect> CompileOrFail(gfx::Device& device, std::string_view source) {
+  std::shared_ptr<gfx::Effect> effect = device.CreateEffect(source, "test.fx");
+  EXPECT_NE(effect, nullptr) << "the effect did not compile";
+  return effect;
+}
+
+void DrawEveryPass(gfx::Device& device, gfx::Effect& effect, gfx::PrimitiveType type, uint32_t primitives,
+                   const void* vertices, uint32_t stride) {
+  uint32_t passes = 0;
+  ASSERT_TRUE(effect.Begin(&passes));
+  for (uint32_t p = 0; p < passes; ++p) {
+    effect.BeginPass(p);
+    device.DrawPrimitiveUP(type, primitives, vertices, stride);
+    effect.EndPass();
+  }
+  effect.End();
+}
+
+void DrawCopy(gfx::Device& device, gfx::Effect& copy, const std::shared_ptr<gfx::VertexDeclaration>& quadLayout,
+              const std::shared_ptr<gfx::Texture>& source, float x0, float y0, float x1, float y1, float u0,
+              float v0, float u1, float v1) {
+  const QuadVertex quad[4] = {{x0, y0, 0.5f, 1, u0, v0, u0, v0},
+                              {x1, y0, 0.5f, 1, u1, v0, u1, v0},
+                              {x0, y1, 0.5f, 1, u0, v1, u0, v1},
+                              {x1, y1, 0.5f, 1, u1, v1, u1, v1}};
+  device.SetVertexDeclaration(quadLayout);
+  ASSERT_TRUE(copy.SetTechnique("PostProcess"));
+  ASSERT_TRUE(copy.SetTexture("g_txSrcColor", source));
+  DrawEveryPass(device, copy, gfx::PrimitiveType::TriangleStrip, 2, quad, sizeof(QuadVertex));
+}
 
 void GpuTest::SetUp() {
   Shared& shared = SharedFor(Path());
@@ -83,11 +87,7 @@ void GpuTest::SetUp() {
   copy = Compile(kCopyEffect);
 }
 
-std::shared_ptr<gfx::Effect> GpuTest::Compile(std::string_view source) {
-  std::shared_ptr<gfx::Effect> effect = device->CreateEffect(source, "test.fx");
-  EXPECT_NE(effect, nullptr) << "the effect did not compile";
-  return effect;
-}
+std::shared_ptr<gfx::Effect> GpuTest::Compile(std::string_view source) { return CompileOrFail(*device, source); }
 
 std::vector<uint8_t> GpuTest::Read() {
   std::vector<uint8_t> rgba(size_t{device->BackBufferWidth()} * device->BackBufferHeight() * 4);
@@ -96,24 +96,16 @@ std::vector<uint8_t> GpuTest::Read() {
 }
 
 uint32_t GpuTest::Pixel(const std::vector<uint8_t>& rgba, uint32_t x, uint32_t y) {
-  const size_t i = (size_t{y} * kBackBufferWidth + x) * 4;
-  return uint32_t{rgba[i + 3]} << 24 | uint32_t{rgba[i]} << 16 | uint32_t{rgba[i + 1]} << 8 | rgba[i + 2];
+  return PixelAt(rgba, kBackBufferWidth, x, y);
 }
 
 void GpuTest::DrawScreen(gfx::Effect& effect, const char* technique, gfx::PrimitiveType type,
                          const std::vector<ScreenVertex>& vertices) {
   device->SetVertexDeclaration(screenLayout);
   ASSERT_TRUE(effect.SetTechnique(technique));
-  uint32_t passes = 0;
-  ASSERT_TRUE(effect.Begin(&passes));
   const auto count = static_cast<uint32_t>(vertices.size());
   const uint32_t primitives = type == gfx::PrimitiveType::TriangleList ? count / 3 : count - 2;
-  for (uint32_t p = 0; p < passes; ++p) {
-    effect.BeginPass(p);
-    device->DrawPrimitiveUP(type, primitives, vertices.data(), sizeof(ScreenVertex));
-    effect.EndPass();
-  }
-  effect.End();
+  DrawEveryPass(*device, effect, type, primitives, vertices.data(), sizeof(ScreenVertex));
 }
 
 void GpuTest::DrawRect(float x0, float y0, float x1, float y1, uint32_t colour) {
@@ -127,21 +119,7 @@ void GpuTest::CopyToCurrentTarget(const std::shared_ptr<gfx::Texture>& source, u
 
 void GpuTest::DrawTextured(const std::shared_ptr<gfx::Texture>& source, float x0, float y0, float x1, float y1,
                            float u0, float v0, float u1, float v1) {
-  const QuadVertex quad[4] = {{x0, y0, 0.5f, 1, u0, v0, u0, v0},
-                              {x1, y0, 0.5f, 1, u1, v0, u1, v0},
-                              {x0, y1, 0.5f, 1, u0, v1, u0, v1},
-                              {x1, y1, 0.5f, 1, u1, v1, u1, v1}};
-  device->SetVertexDeclaration(quadLayout);
-  ASSERT_TRUE(copy->SetTechnique("PostProcess"));
-  ASSERT_TRUE(copy->SetTexture("g_txSrcColor", source));
-  uint32_t passes = 0;
-  ASSERT_TRUE(copy->Begin(&passes));
-  for (uint32_t p = 0; p < passes; ++p) {
-    copy->BeginPass(p);
-    device->DrawPrimitiveUP(gfx::PrimitiveType::TriangleStrip, 2, quad, sizeof(QuadVertex));
-    copy->EndPass();
-  }
-  copy->End();
+  DrawCopy(*device, *copy, quadLayout, source, x0, y0, x1, y1, u0, v0, u1, v1);
 }
 
 std::string PathName(const ::testing::TestParamInfo<ClipPath>& info) {
@@ -149,10 +127,7 @@ std::string PathName(const ::testing::TestParamInfo<ClipPath>& info) {
 }
 
 gfx::ImageData PatternImage(uint32_t width, uint32_t height, uint32_t seed) {
-  gfx::ImageData image;
-  image.width = width;
-  image.height = height;
-  image.rgba.resize(size_t{width} * height * 4);
+  gfx::ImageData image = SizedImage(width, height);
   uint32_t state = seed;
   for (size_t i = 0; i < image.rgba.size(); ++i) {
     state = state * 214013u + 2531011u;

@@ -3,35 +3,30 @@
 
 #include <cstdint>
 #include <memory>
+#include <span>
 #include <string_view>
 #include <vector>
 
 #include "platform/gfx/device.h"
+#include "tests/support/gfx/test_drawing.h"
 
 namespace gfxtest {
-
-// The two ways the device gets a 0..1 clip depth: GL clip control, or the
-// generated vertex stage remapping depth itself (drivers without clip control).
-enum class ClipPath { ClipControl, Emulated };
 
 inline constexpr uint32_t kBackBufferWidth = 64;
 inline constexpr uint32_t kBackBufferHeight = 32;
 
-// Pre-transformed vertices (PosTCol and the post quad's 32-byte layout).
-struct ScreenVertex {
-  float x, y, z, w;
-  uint32_t colour;
-};
-struct QuadVertex {
-  float x, y, z, w;
-  float u0, v0;
-  float u1, v1;
-};
-
-// A pass without a vertex stage that outputs the vertex colour.
-extern const char* const kFlatEffect;
-// "PostProcess": copies g_txSrcColor at texcoord 0, linear filtering, clamped.
-extern const char* const kCopyEffect;
+// 0xAARRGGBB of one pixel of an RGBA8 picture of this width, top row first.
+uint32_t PixelAt(std::span<const uint8_t> rgba, uint32_t width, uint32_t x, uint32_t y);
+// Compiles an effect, failing the test when it gives none.
+std::shared_ptr<gfx::Effect> CompileOrFail(gfx::Device& device, std::string_view source);
+// The vertices through every pass of the effect's selected technique.
+void DrawEveryPass(gfx::Device& device, gfx::Effect& effect, gfx::PrimitiveType type, uint32_t primitives,
+                   const void* vertices, uint32_t stride);
+// The texture's region (u0, v0) - (u1, v1) through a kCopyEffect onto the
+// pre-transformed rectangle (x0, y0) - (x1, y1); quadLayout is of kQuadElements.
+void DrawCopy(gfx::Device& device, gfx::Effect& copy, const std::shared_ptr<gfx::VertexDeclaration>& quadLayout,
+              const std::shared_ptr<gfx::Texture>& source, float x0, float y0, float x1, float y1, float u0,
+              float v0, float u1, float v1);
 
 // One headless device per clip path, made on first use and kept for the
 // test program (a context takes a tenth of a second). Each test starts with

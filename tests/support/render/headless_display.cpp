@@ -16,10 +16,7 @@ DisplaySettings Mode(float width, float height, int32_t aspectIndex) {
   return settings;
 }
 
-uint32_t Picture::At(uint32_t x, uint32_t y) const {
-  const size_t i = (size_t{y} * width + x) * 4;
-  return uint32_t{rgba[i + 3]} << 24 | uint32_t{rgba[i]} << 16 | uint32_t{rgba[i + 1]} << 8 | rgba[i + 2];
-}
+uint32_t Picture::At(uint32_t x, uint32_t y) const { return gfxtest::PixelAt(rgba, width, x, y); }
 
 Picture::Coverage Picture::Cover(uint32_t colour) const {
   Coverage c{width, height, 0, 0, 0};
@@ -48,11 +45,7 @@ bool HeadlessDisplayTest::StartDisplay(const DisplaySettings& settings) {
   gfx::Device* device = GetDevice();
   backBuffer = device->GetRenderTarget(0);
   copy = Compile(gfxtest::kCopyEffect);
-  static constexpr gfx::VertexElement kQuad[] = {
-      {0, gfx::VertexType::Float4, gfx::VertexUsage::PositionT, 0},
-      {16, gfx::VertexType::Float2, gfx::VertexUsage::TexCoord, 0},
-  };
-  quadLayout = device->CreateVertexDeclaration(kQuad);
+  quadLayout = device->CreateVertexDeclaration(gfxtest::kQuadElements);
   device->Clear(gfx::kClearTarget | gfx::kClearDepth, 0x00000000, 1.0f);
   return backBuffer && copy && quadLayout;
 }
@@ -74,24 +67,7 @@ Picture HeadlessDisplayTest::ReadTarget(const CTexture& target) {
   device->SetRenderState(gfx::RenderState::ZEnable, false);
   device->SetRenderState(gfx::RenderState::CullMode, gfx::Cull::None);
   const float w = static_cast<float>(target.width), h = static_cast<float>(target.height);
-  struct Vertex {
-    float x, y, z, rhw, u, v;
-  };
-  const Vertex quad[4] = {{-0.5f, -0.5f, 0.5f, 1, 0, 0},
-                          {w - 0.5f, -0.5f, 0.5f, 1, 1, 0},
-                          {-0.5f, h - 0.5f, 0.5f, 1, 0, 1},
-                          {w - 0.5f, h - 0.5f, 0.5f, 1, 1, 1}};
-  device->SetVertexDeclaration(quadLayout);
-  copy->SetTechnique("PostProcess");
-  copy->SetTexture("g_txSrcColor", target.texture);
-  uint32_t passes = 0;
-  copy->Begin(&passes);
-  for (uint32_t i = 0; i < passes; ++i) {
-    copy->BeginPass(i);
-    device->DrawPrimitiveUP(gfx::PrimitiveType::TriangleStrip, 2, quad, sizeof(Vertex));
-    copy->EndPass();
-  }
-  copy->End();
+  gfxtest::DrawCopy(*device, *copy, quadLayout, target.texture, -0.5f, -0.5f, w - 0.5f, h - 0.5f, 0, 0, 1, 1);
   // The effect would otherwise keep the target alive.
   copy->SetTexture("g_txSrcColor", nullptr);
   const Picture whole = ReadBackBuffer();
@@ -116,21 +92,12 @@ std::unique_ptr<CTexture> HeadlessDisplayTest::MakeTexture(const gfx::ImageData&
 }
 
 std::shared_ptr<gfx::Effect> HeadlessDisplayTest::Compile(const char* source) {
-  std::shared_ptr<gfx::Effect> effect = GetDevice()->CreateEffect(source, "test.fx");
-  EXPECT_NE(effect, nullptr) << "the effect did not compile";
-  return effect;
+  return gfxtest::CompileOrFail(*GetDevice(), source);
 }
 
 gfx::ImageData OpaquePattern(uint32_t width, uint32_t height, uint32_t seed) {
-  gfx::ImageData image;
-  image.width = width;
-  image.height = height;
-  image.rgba.resize(size_t{width} * height * 4);
-  uint32_t state = seed;
-  for (size_t i = 0; i < image.rgba.size(); ++i) {
-    state = state * 214013u + 2531011u;
-    image.rgba[i] = i % 4 == 3 ? 255 : static_cast<uint8_t>(state >> 16);
-  }
+  gfx::ImageData image = gfxtest::PatternImage(width, height, seed);
+  for (size_t i = 3; i < image.rgba.size(); i += 4) image.rgba[i] = 255;
   return image;
 }
 

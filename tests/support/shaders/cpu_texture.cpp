@@ -4,6 +4,8 @@
 #include <cmath>
 #include <cstdio>
 
+#include "tests/support/gfx/test_drawing.h"
+
 namespace shadertest {
 
 Colour operator+(Colour x, Colour y) { return {x.r + y.r, x.g + y.g, x.b + y.b, x.a + y.a}; }
@@ -53,10 +55,7 @@ std::string Describe(Colour c) {
 }
 
 gfx::ImageData SmoothImage(uint32_t width, uint32_t height, uint32_t seed) {
-  gfx::ImageData image;
-  image.width = width;
-  image.height = height;
-  image.rgba.resize(size_t{width} * height * 4);
+  gfx::ImageData image = gfxtest::SizedImage(width, height);
   const float phase = static_cast<float>(seed) * 0.7f;
   for (uint32_t y = 0; y < height; ++y)
     for (uint32_t x = 0; x < width; ++x) {
@@ -74,10 +73,8 @@ gfx::ImageData SmoothImage(uint32_t width, uint32_t height, uint32_t seed) {
 }
 
 gfx::ImageData InTopLeftCorner(const gfx::ImageData& inside, uint32_t width, uint32_t height) {
-  gfx::ImageData image;
-  image.width = width;
-  image.height = height;
-  image.rgba.assign(size_t{width} * height * 4, 0xFF);
+  gfx::ImageData image = gfxtest::SizedImage(width, height);
+  std::ranges::fill(image.rgba, 0xFF);
   for (size_t i = 3; i < image.rgba.size(); i += 4) image.rgba[i] = 0;
   for (uint32_t y = 0; y < std::min(height, inside.height); ++y)
     for (uint32_t x = 0; x < std::min(width, inside.width); ++x)
