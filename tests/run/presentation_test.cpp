@@ -2,6 +2,7 @@
 
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <cstdlib>
 #include <filesystem>
@@ -116,8 +117,9 @@ TEST(Presentation, PlaysEveryRowAtItsFrameAndEndsWithNothingLeft) {
 
   // The run ends once the last effect of the timeline has retired: the zoom
   // text at 151 s when it exists, otherwise the backdrop at 127 s.
-  const bool zoomText = CreateEffect(12, 1.0f) != nullptr;
+  CEffect* zoomText = CreateEffect(12, 1.0f);
   const float lastExpiry = zoomText ? 151.0f : 127.0f;
+  delete zoomText;
   EXPECT_GE(run.endClock, lastExpiry);
   EXPECT_LT(run.endClock, lastExpiry + 2.0f);
 }
