@@ -112,7 +112,10 @@ class VideoWriter {
       return false;
     }
     code = muxer->Finish();
-    if (code != 0) Fail("ffmpeg could not write " + path + " (exit code " + std::to_string(code) + ")");
+    if (code != 0) {
+      Fail("ffmpeg could not write " + path + " (exit code " + std::to_string(code) + ")");
+      std::remove(path.c_str());  // a half-written video must not pass for a finished one
+    }
     return code == 0;
   }
 
@@ -246,9 +249,15 @@ int RunCapture(const CaptureOptions& options) {
       Readback current{frame, demo.time, frames.Wanted() && frames.Matches(frame, demo)};
       run.Step();
       if (video || current.picture) {
-        if (!DeviceRequestBackBufferRead()) {
-          ok = !travelling.empty() && writeOldest() && DeviceRequestBackBufferRead();
-          if (!ok) Fail("cannot read the picture back");
+        // With every readback slot in flight, the oldest has to land first.
+        bool requested = DeviceRequestBackBufferRead();
+        if (!requested && !travelling.empty()) {
+          ok = writeOldest();
+          requested = ok && DeviceRequestBackBufferRead();
+        }
+        if (ok && !requested) {
+          Fail("cannot read the picture back");
+          ok = false;
         }
         if (ok) travelling.push_back(current);
       }
