@@ -2,9 +2,11 @@
 
 #include <unistd.h>
 
+#include <cerrno>
 #include <chrono>
 #include <cmath>
 #include <cstdio>
+#include <cstring>
 #include <deque>
 #include <memory>
 #include <string>
@@ -98,7 +100,10 @@ class VideoWriter {
     }
     std::vector<std::string> mux = {"ffmpeg", "-hide_banner", "-loglevel", "error", "-nostdin", "-y",
                                     "-i",     videoOnly};
-    if (musicStart >= 0 && WriteMusic()) {
+    uint32_t musicSize = 0;
+    const void* musicBytes = musicStart >= 0 ? LoadRawResource(160, "MUSIC", &musicSize) : nullptr;
+    if (musicBytes) {
+      if (!WriteMusic(musicBytes, musicSize)) return false;
       char offset[32];
       std::snprintf(offset, sizeof offset, "%.6f", musicStart);
       mux.insert(mux.end(), {"-itsoffset", offset, "-f", "mp3", "-i", music, "-map", "0:v", "-map", "1:a",
@@ -121,15 +126,12 @@ class VideoWriter {
 
  private:
   // The embedded soundtrack as a file ffmpeg can read.
-  bool WriteMusic() {
-    uint32_t size = 0;
-    const void* bytes = LoadRawResource(160, "MUSIC", &size);
-    if (!bytes) return false;
+  bool WriteMusic(const void* bytes, uint32_t size) {
     music = path + ".music.part";
     FILE* file = std::fopen(music.c_str(), "wb");
     bool written = file && std::fwrite(bytes, 1, size, file) == size;
     if (file && std::fclose(file) != 0) written = false;
-    if (!written) Fail("cannot write " + music);
+    if (!written) Fail("cannot write " + music + ": " + std::strerror(errno));
     return written;
   }
 
