@@ -123,10 +123,15 @@ class Child {
 
   bool Running() { return pid > 0 && waitpid(pid, nullptr, WNOHANG) == 0; }
 
+  // Asked to stop first, so an X server removes its lock and socket for the
+  // next one; killed if it does not go within two seconds.
   ~Child() {
     if (pid > 0) {
-      kill(pid, SIGKILL);
-      waitpid(pid, nullptr, 0);
+      kill(pid, SIGTERM);
+      if (WaitForExit(2s) == -1 && pid > 0) {
+        kill(pid, SIGKILL);
+        waitpid(pid, nullptr, 0);
+      }
     }
   }
 
@@ -157,6 +162,16 @@ class DialogOnXvfb : public ::testing::Test {
     if (number.empty()) return;
     setenv("DISPLAY", (":" + number).c_str(), 1);
     setenv("SDL_VIDEODRIVER", "x11", 1);
+    // Ready means a client gets through, which on a busy machine can lag
+    // behind the number being written.
+    const auto deadline = Clock::now() + 10s;
+    while (Output("xdotool getdisplaygeometry").empty()) {
+      if (Clock::now() > deadline) {
+        serverUnreachable = true;
+        return;
+      }
+      std::this_thread::sleep_for(50ms);
+    }
     // In sanitizer builds: the X, D-Bus and GL drivers the program loads keep
     // allocations until exit. Leaks of the program's own code are the unit
     // tests' business; here only behaviour and exit codes count.
@@ -171,6 +186,7 @@ class DialogOnXvfb : public ::testing::Test {
   }
 
   void SetUp() override {
+    if (serverUnreachable) FAIL() << "Xvfb started but accepted no client";
     if (!available) GTEST_SKIP() << "needs Xvfb, xdotool and the kelvane program";
     log = (fs::temp_directory_path() / (std::string("kelvane_") +
                                         ::testing::UnitTest::GetInstance()->current_test_info()->name() + ".log"))
@@ -203,6 +219,7 @@ class DialogOnXvfb : public ::testing::Test {
 
   static inline Child* server = nullptr;
   static inline bool available = false;
+  static inline bool serverUnreachable = false;
   static inline fs::path program;
   std::string log;
 };
