@@ -2,6 +2,7 @@
 
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <chrono>
 #include <cmath>
@@ -26,6 +27,10 @@ namespace {
 constexpr double kLongestRun = 600.0;
 
 void Fail(const std::string& message) { std::fprintf(stderr, "kelvane: %s\n", message.c_str()); }
+
+// ffmpeg reads a name starting with "-" as an option and one with a colon as
+// a protocol (pipe:, tee:, ...); its file protocol makes any name a file.
+std::string AsFile(const std::string& path) { return "file:" + path; }
 
 // One updating line on a terminal, a line every few seconds otherwise.
 class Progress {
@@ -77,7 +82,7 @@ class VideoWriter {
     encoder = os::ChildProcess::Start({"ffmpeg", "-hide_banner", "-loglevel", "error", "-nostdin", "-y", "-f",
                                        "rawvideo", "-pix_fmt", "rgba", "-s", size, "-r", std::to_string(fps), "-i",
                                        "pipe:0", "-c:v", "libx264", "-preset", "veryfast", "-crf", "18",
-                                       "-pix_fmt", "yuv420p", "-f", "mp4", videoOnly},
+                                       "-pix_fmt", "yuv420p", "-f", "mp4", AsFile(videoOnly)},
                                       error);
     if (!encoder) Fail(error + " (the capture needs the ffmpeg program: apt-get install ffmpeg)");
     return encoder != nullptr;
@@ -87,6 +92,13 @@ class VideoWriter {
     if (encoder->Write(rgba.data(), rgba.size())) return true;
     Fail("ffmpeg stopped taking frames (see its message above; is the disk full?)");
     return false;
+  }
+
+  // Stops the encoder and leaves nothing under the name, after a run that
+  // failed half-way.
+  void Abandon() {
+    encoder.reset();
+    std::remove(path.c_str());
   }
 
   // Ends the video and muxes the soundtrack, starting at musicStart seconds
@@ -99,17 +111,17 @@ class VideoWriter {
       return false;
     }
     std::vector<std::string> mux = {"ffmpeg", "-hide_banner", "-loglevel", "error", "-nostdin", "-y",
-                                    "-i",     videoOnly};
+                                    "-i",     AsFile(videoOnly)};
     uint32_t musicSize = 0;
     const void* musicBytes = musicStart >= 0 ? LoadRawResource(160, "MUSIC", &musicSize) : nullptr;
     if (musicBytes) {
       if (!WriteMusic(musicBytes, musicSize)) return false;
       char offset[32];
       std::snprintf(offset, sizeof offset, "%.6f", musicStart);
-      mux.insert(mux.end(), {"-itsoffset", offset, "-f", "mp3", "-i", music, "-map", "0:v", "-map", "1:a",
+      mux.insert(mux.end(), {"-itsoffset", offset, "-f", "mp3", "-i", AsFile(music), "-map", "0:v", "-map", "1:a",
                              "-shortest"});
     }
-    mux.insert(mux.end(), {"-c", "copy", "-movflags", "+faststart", path});
+    mux.insert(mux.end(), {"-c", "copy", "-movflags", "+faststart", AsFile(path)});
     std::string error;
     auto muxer = os::ChildProcess::Start(mux, error);
     if (!muxer) {
@@ -146,17 +158,18 @@ class VideoWriter {
 // PNG pictures at chosen frames and timeline times.
 class FrameWriter {
  public:
-  explicit FrameWriter(const CaptureOptions& options) : options(options) {}
+  // Times are met in order as the clock runs, so they are kept sorted.
+  explicit FrameWriter(const CaptureOptions& options)
+      : folder(options.framesFolder), atTimes(Sorted(options.atTimes)), atFrames(Sorted(options.atFrames)) {}
 
-  bool Wanted() const { return !options.framesFolder.empty(); }
+  bool Wanted() const { return !folder.empty(); }
 
   // True when this frame is one asked for; a time is reached by the first
   // frame after loading whose timeline clock has got to it.
   bool Matches(long frame, const CDemo& demo) {
     bool match = false;
-    for (long wanted : options.atFrames) match |= wanted == frame;
-    while (nextTime < options.atTimes.size() && !demo.loading &&
-           demo.time + 1e-4 >= options.atTimes[nextTime]) {
+    for (long wanted : atFrames) match |= wanted == frame;
+    while (nextTime < atTimes.size() && !demo.loading && demo.time + 1e-4 >= atTimes[nextTime]) {
       ++nextTime;
       match = true;
     }
@@ -166,10 +179,9 @@ class FrameWriter {
   bool Write(long frame, float time, const std::vector<uint8_t>& rgba, uint32_t width, uint32_t height) {
     char name[64];
     std::snprintf(name, sizeof name, "/frame%06ld_t%07.3f.png", frame, time);
-    std::string path = options.framesFolder + name;
+    std::string path = folder + name;
     if (formats::WritePngFile(path, rgba.data(), width, height, formats::PngChannels::Rgba)) {
       std::fprintf(stderr, "wrote %s\n", path.c_str());
-      ++written;
       return true;
     }
     Fail("cannot write " + path);
@@ -178,17 +190,25 @@ class FrameWriter {
 
   // Frames asked for by time are all behind us, and so are those by number.
   bool AllWritten(long frame) const {
-    if (nextTime < options.atTimes.size()) return false;
-    for (long wanted : options.atFrames) {
+    if (nextTime < atTimes.size()) return false;
+    for (long wanted : atFrames) {
       if (wanted > frame) return false;
     }
     return true;
   }
 
  private:
-  const CaptureOptions& options;
+  template <typename T>
+  static std::vector<T> Sorted(std::vector<T> values) {
+    std::sort(values.begin(), values.end());
+    values.erase(std::unique(values.begin(), values.end()), values.end());
+    return values;
+  }
+
+  std::string folder;
+  std::vector<double> atTimes;
+  std::vector<long> atFrames;
   size_t nextTime = 0;
-  int written = 0;
 };
 
 }  // namespace
@@ -267,10 +287,16 @@ int RunCapture(const CaptureOptions& options) {
       progress.Frame(frame + 1);
     }
     while (ok && !travelling.empty()) ok = writeOldest();
+    if (ok && frames.Wanted() && !frames.AllWritten(run.Frames() - 1)) {
+      Fail("some frames asked for lie past the end of the presentation (" + std::to_string(run.Frames()) +
+           " frames, timeline " + std::to_string(demo.time) + " s)");
+      ok = false;
+    }
     if (ok) progress.Done(run.Frames());
     musicStart = run.MusicStart();
   }
-  if (video) ok = video->Finish(musicStart) && ok;
+  if (video && ok) ok = video->Finish(musicStart);
+  if (video && !ok) video->Abandon();
   video.reset();
   DisplayTeardown();
   return ok ? 0 : 1;

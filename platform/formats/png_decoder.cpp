@@ -32,6 +32,10 @@ std::optional<gfx::ImageData> DecodePng(const void* data, size_t size) {
   size_t bytes = 0;
   if (spng_decoded_image_size(ctx.get(), SPNG_FMT_RGBA8, &bytes) != 0) return std::nullopt;
   if (bytes != size_t{ihdr.width} * ihdr.height * 4) return std::nullopt;
+  // Deflate shrinks at most about 1032:1, so a file too small for its header's
+  // picture is damaged: refuse it before allocating the picture.
+  const size_t rowBytes = (size_t{ihdr.width} * ihdr.bit_depth * 4 + 7) / 8 + 1;
+  if (size_t{ihdr.height} * rowBytes > size * 1032 + 4096) return std::nullopt;
 
   gfx::ImageData image;
   image.width = ihdr.width;

@@ -1,5 +1,8 @@
 #include <epoxy/egl.h>
 
+#include <cstdio>
+#include <string>
+
 #include "platform/gfx/gl_context.h"
 
 namespace gfx {
@@ -30,7 +33,11 @@ class EglContext : public GlContext {
 };
 
 bool Fail(std::string* error, const char* what) {
-  if (error) *error = std::string(what) + " (EGL error 0x" + std::to_string(eglGetError()) + ")";
+  if (error) {
+    char code[16];
+    std::snprintf(code, sizeof code, "%#x", static_cast<unsigned>(eglGetError()));
+    *error = std::string(what) + " (EGL error " + code + ")";
+  }
   return false;
 }
 
