@@ -4,7 +4,8 @@
 #include "assets/assets.h"
 #include "render/scene_targets.h"
 
-PresentationRun::PresentationRun() : demo(std::make_unique<CDemo>()) {
+PresentationRun::PresentationRun(const PlayOptions& play) : demo(std::make_unique<CDemo>()) {
+  if (play.effect != kNoEffect) demo->PlayAlone(play.effect, play.seconds);
   InitRenderer();
   FrameClock::Start();
 }
