@@ -1,0 +1,107 @@
+#include "effects/scroller.h"
+
+#include "app/display.h"
+#include "assets/assets.h"
+#include "core/effect_class.h"
+#include "platform/text/glyph_meshes.h"
+#include "render/camera.h"
+#include "render/math.h"
+
+namespace {
+
+constexpr int32_t kTextProgramId = 122;  // Data\Text.fx
+
+// The letters' shape in font units (one em is 1).
+constexpr text::GlyphShape kGlyphShape{0.001f, 0.4f};
+
+constexpr Vector3 kCameraPosition(0.0f, 0.0f, 30.0f);
+
+}  // namespace
+
+CScroller::CScroller() {
+  // Letters of the font, one per character of the set; none at all without
+  // a font, and the scroller then draws nothing.
+  const std::vector<text::GlyphMesh> letters =
+      text::BuildLetterMeshes(std::string_view(ScrollCharset, GlyphCount), kGlyphShape);
+  gfx::Device* device = GetDevice();
+  for (size_t i = 0; i < letters.size() && i < GlyphCount; ++i) {
+    glyphAdvances[i] = letters[i].advance;
+    if (device && !letters[i].mesh.indices.empty()) glyphMeshes[i] = device->CreateMesh(letters[i].mesh);
+  }
+  // Bytes outside the set keep index 0, the space.
+  for (size_t i = 0; i < GlyphCount; ++i) {
+    glyphIndex[static_cast<unsigned char>(ScrollCharset[i])] = static_cast<uint8_t>(i);
+  }
+}
+
+CScroller::~CScroller() = default;
+
+uint8_t CScroller::GlyphAt(int32_t t) const {
+  return glyphIndex[static_cast<unsigned char>(text[static_cast<size_t>(t)])];
+}
+
+int32_t CScroller::Next(int32_t t) const { return t + 1 < textLength ? t + 1 : 0; }
+
+void CScroller::Update(float dt) {
+  // 1.
+  CEffect::Update(dt);
+  // 2.
+  scrollOffset = scrollOffset + dt * ScrollSpeed;
+  // 3. One character at most leaves the line per frame; after a long frame
+  // the rest stays in the offset and the line catches up later.
+  const float advance = glyphAdvances[GlyphAt(cursor)];
+  if (advance <= scrollOffset) {
+    scrollOffset = scrollOffset - advance;
+    cursor = Next(cursor);
+  }
+}
+
+void CScroller::Render() {
+  // 1.
+  CCamera* camera = GetCurrentCamera();
+  gfx::Effect* program = GetShader(kTextProgramId);
+  gfx::Device* device = GetDevice();
+  if (!camera || !program || !device) return;
+  camera->SetPosition(kCameraPosition);
+  camera->SetTarget(Vector3::Zero, Vector3::UnitY);
+  // 2.
+  program->SetFloat("g_fFocalPlaneLength", camera->GetDepthRange());
+  program->SetMatrix("g_mProj", camera->GetProjection());
+  program->SetMatrix("g_mView", camera->GetView());
+  program->SetTechnique("RenderSceneThreePasses");
+  // 3. The meshes bring their own vertex format when drawn.
+  device->SetRenderState(gfx::RenderState::ZEnable, true);
+  device->SetRenderState(gfx::RenderState::ZWriteEnable, true);
+  device->SetRenderState(gfx::RenderState::CullMode, gfx::Cull::CW);
+  device->SetVertexDeclaration(GetVertexLayout(PosColNorm));
+  // 4.
+  uint32_t passes = 0;
+  if (!program->Begin(&passes)) return;
+  for (uint32_t pass = 0; pass < passes; ++pass) {
+    // 4.1
+    const float x0 = -scrollOffset * GlyphScale;
+    float penX = 0.0f;
+    int32_t t = cursor;
+    // 4.2 The first character is always drawn. No more than the whole text
+    // per pass, so letters without advance cannot hold the loop.
+    for (int32_t drawn = 0; drawn < textLength; ++drawn) {
+      const uint8_t g = GlyphAt(t);
+      Matrix4 model = Matrix4::MakeScaling(GlyphScale, GlyphScale, GlyphScale);
+      model.SetTranslation(Vector3(x0 + penX, 0.0f, 0.0f));
+      Matrix4 modelView = model;
+      modelView.Multiply(camera->GetView());
+      program->SetMatrix("g_mModel", model);
+      program->SetMatrix("g_mModelView", modelView);
+      program->BeginPass(pass);
+      if (glyphMeshes[g]) glyphMeshes[g]->DrawSubset(0);
+      program->EndPass();
+      penX = penX + glyphAdvances[g] * GlyphScale;
+      t = Next(t);
+      if (penX >= LineLength) break;
+    }
+  }
+  // 5.
+  program->End();
+}
+
+DEFINE_EFFECT_CLASS(Scroller, 11);
