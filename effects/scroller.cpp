@@ -1,11 +1,15 @@
 #include "effects/scroller.h"
 
-#include "app/display.h"
 #include "assets/assets.h"
 #include "core/effect_class.h"
+#include "platform/gfx/effect.h"
 #include "platform/text/glyph_meshes.h"
 #include "render/camera.h"
+#include "render/device_context.h"
 #include "render/math.h"
+#include "render/mesh.h"
+#include "render/mesh_drawing.h"
+#include "render/passes.h"
 
 namespace {
 
@@ -26,7 +30,10 @@ CScroller::CScroller() {
   gfx::Device* device = GetDevice();
   for (size_t i = 0; i < letters.size() && i < GlyphCount; ++i) {
     glyphAdvances[i] = letters[i].advance;
-    if (device && !letters[i].mesh.indices.empty()) glyphMeshes[i] = device->CreateMesh(letters[i].mesh);
+    if (!device || letters[i].mesh.indices.empty()) continue;
+    if (std::shared_ptr<gfx::Mesh> mesh = device->CreateMesh(letters[i].mesh)) {
+      glyphMeshes[i] = std::make_unique<CMesh>(std::move(mesh), 1);
+    }
   }
   // Bytes outside the set keep index 0, the space.
   for (size_t i = 0; i < GlyphCount; ++i) {
@@ -57,51 +64,36 @@ void CScroller::Update(float dt) {
 }
 
 void CScroller::Render() {
-  // 1.
   CCamera* camera = GetCurrentCamera();
   gfx::Effect* program = GetShader(kTextProgramId);
   gfx::Device* device = GetDevice();
   if (!camera || !program || !device) return;
+  // 1.
   camera->SetPosition(kCameraPosition);
   camera->SetTarget(Vector3::Zero, Vector3::UnitY);
-  // 2.
+  // 2. The camera's matrices go with each letter's own.
   program->SetFloat("g_fFocalPlaneLength", camera->GetDepthRange());
-  program->SetMatrix("g_mProj", camera->GetProjection());
-  program->SetMatrix("g_mView", camera->GetView());
   program->SetTechnique("RenderSceneThreePasses");
   // 3. The meshes bring their own vertex format when drawn.
   device->SetRenderState(gfx::RenderState::ZEnable, true);
   device->SetRenderState(gfx::RenderState::ZWriteEnable, true);
   device->SetRenderState(gfx::RenderState::CullMode, gfx::Cull::CW);
-  device->SetVertexDeclaration(GetVertexLayout(PosColNorm));
-  // 4.
-  uint32_t passes = 0;
-  if (!program->Begin(&passes)) return;
-  for (uint32_t pass = 0; pass < passes; ++pass) {
-    // 4.1
-    const float x0 = -scrollOffset * GlyphScale;
-    float penX = 0.0f;
-    int32_t t = cursor;
-    // 4.2 The first character is always drawn. No more than the whole text
-    // per pass, so letters without advance cannot hold the loop.
-    for (int32_t drawn = 0; drawn < textLength; ++drawn) {
-      const uint8_t g = GlyphAt(t);
-      Matrix4 model = Matrix4::MakeScaling(GlyphScale, GlyphScale, GlyphScale);
-      model.SetTranslation(Vector3(x0 + penX, 0.0f, 0.0f));
-      Matrix4 modelView = model;
-      modelView.Multiply(camera->GetView());
-      program->SetMatrix("g_mModel", model);
-      program->SetMatrix("g_mModelView", modelView);
-      program->BeginPass(pass);
-      if (glyphMeshes[g]) glyphMeshes[g]->DrawSubset(0);
-      program->EndPass();
-      penX = penX + glyphAdvances[g] * GlyphScale;
-      t = Next(t);
-      if (penX >= LineLength) break;
-    }
+  SetVertexLayout(PosColNorm);
+  // 4. From the cursor on until the line is full; the first letter is always
+  // drawn, and never more than the whole text, so letters without advance
+  // cannot hold the loop. A program that gives no pass draws nothing.
+  const float x0 = -scrollOffset * GlyphScale;
+  float penX = 0.0f;
+  int32_t t = cursor;
+  for (int32_t drawn = 0; drawn < textLength; ++drawn) {
+    const uint8_t g = GlyphAt(t);
+    Matrix4 model = Matrix4::MakeScaling(GlyphScale, GlyphScale, GlyphScale);
+    model.SetTranslation(Vector3(x0 + penX, 0.0f, 0.0f));
+    DrawMesh(program, glyphMeshes[g].get(), model);
+    penX = penX + glyphAdvances[g] * GlyphScale;
+    t = Next(t);
+    if (penX >= LineLength) break;
   }
-  // 5.
-  program->End();
 }
 
 DEFINE_EFFECT_CLASS(Scroller, 11);

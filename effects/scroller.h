@@ -7,9 +7,7 @@
 
 #include "core/effect.h"
 
-namespace gfx {
-class Mesh;
-}
+class CMesh;
 
 // The characters that have letters, in glyph index order. Bytes are
 // Windows-1252: the pound sign is the single byte 0xA3.
@@ -48,7 +46,7 @@ class CScroller : public CEffect {
 
   // None where the letter has no outline or could not be built; such a
   // letter is not drawn but its advance still moves the pen.
-  std::array<std::shared_ptr<gfx::Mesh>, GlyphCount> glyphMeshes;
+  std::array<std::unique_ptr<CMesh>, GlyphCount> glyphMeshes;
   // In font units; 0 for a letter the font could not give.
   std::array<float, GlyphCount> glyphAdvances{};
   std::array<uint8_t, 256> glyphIndex{};

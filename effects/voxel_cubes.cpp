@@ -1,11 +1,15 @@
 #include "effects/voxel_cubes.h"
 
-#include "app/display.h"
 #include "assets/assets.h"
-#include "assets/texture.h"
 #include "core/effect_class.h"
+#include "platform/gfx/effect.h"
+#include "render/device_context.h"
 #include "render/draw2d.h"
+#include "render/passes.h"
 #include "render/render_target.h"
+#include "render/texture.h"
+#include "render/vertex_types.h"
+#include "render/view.h"
 
 namespace {
 
@@ -23,20 +27,13 @@ constexpr float kRowEnd = VirtualWidth - 128.0f;
 constexpr uint32_t kOpaqueBlack = 0xFF000000u;
 constexpr uint32_t kWhite = 0xFFFFFFFFu;
 
-// A vertex of layout PosTCol: target pixels, z, w, colour.
-struct SliceVertex {
-  float x, y, z, w;
-  uint32_t colour;
-};
-static_assert(sizeof(SliceVertex) == 20);
-
 // Two triangles as a strip over a whole slice, in its pixels.
 constexpr float kSide = static_cast<float>(CVoxelCubes::kSliceSize);
-constexpr SliceVertex kSliceQuad[4] = {
-    {0.0f, 0.0f, 0.0f, 1.0f, kWhite},
-    {kSide, 0.0f, 0.0f, 1.0f, kWhite},
-    {0.0f, kSide, 0.0f, 1.0f, kWhite},
-    {kSide, kSide, 0.0f, 1.0f, kWhite},
+constexpr VertexPosTCol kSliceQuad[4] = {
+    {{0.0f, 0.0f, 0.0f, 1.0f}, kWhite},
+    {{kSide, 0.0f, 0.0f, 1.0f}, kWhite},
+    {{0.0f, kSide, 0.0f, 1.0f}, kWhite},
+    {{kSide, kSide, 0.0f, 1.0f}, kWhite},
 };
 
 }  // namespace
@@ -60,7 +57,7 @@ void CVoxelCubes::ComputeSlices() {
   // 1. Whatever the frame draws into, to go back to afterwards.
   std::shared_ptr<gfx::Surface> saved = device->GetRenderTarget(0);
   // 2.
-  device->SetVertexDeclaration(GetVertexLayout(PosTCol));
+  SetVertexLayout(PosTCol);
   device->SetRenderState(gfx::RenderState::ZEnable, false);
   device->SetRenderState(gfx::RenderState::CullMode, gfx::Cull::None);
   // 3. Each slice starts opaque black, so one the program cannot draw stays so.
@@ -72,14 +69,8 @@ void CVoxelCubes::ComputeSlices() {
     voxelProgram->SetTechnique("CalcVoxels");
     voxelProgram->SetFloat("g_Depth", static_cast<float>(i));
     voxelProgram->SetFloatArray("g_SpherePos", sphere, 3);
-    uint32_t passes = 0;
-    if (!voxelProgram->Begin(&passes)) continue;
-    for (uint32_t pass = 0; pass < passes; ++pass) {
-      voxelProgram->BeginPass(pass);
-      device->DrawPrimitiveUP(gfx::PrimitiveType::TriangleStrip, 2, kSliceQuad, sizeof(SliceVertex));
-      voxelProgram->EndPass();
-    }
-    voxelProgram->End();
+    DrawUserPrimitivesWithStride(voxelProgram, gfx::PrimitiveType::TriangleStrip, 2, kSliceQuad,
+                                 sizeof(VertexPosTCol));
   }
   // 4. A target that could not be read is not "restored" to none.
   if (saved) device->SetRenderTarget(0, saved);

@@ -5,11 +5,11 @@
 #include <string_view>
 #include <vector>
 
-#include "app/display.h"
 #include "core/effect_class.h"
 #include "effects/scroller.h"
 #include "platform/text/glyph_meshes.h"
 #include "render/camera.h"
+#include "render/mesh.h"
 #include "tests/support/effects/recorded_scene.h"
 #include "tests/support/effects/scene_data.h"
 
@@ -30,25 +30,31 @@ class Scroller : public scenetest::RecordedScene {
     demo->AddEffect(scroller);
     return scroller;
   }
-  // Every letter one font unit wide, so positions are easy to follow.
-  static void UseUnitAdvances(CScroller* scroller) { scroller->glyphAdvances.fill(1.0f); }
-  static void Show(CScroller* scroller, std::string_view text) {
-    scroller->text = text;
-    scroller->textLength = static_cast<int32_t>(text.size());
-  }
-  // Gives the letter a mesh of one triangle, so its draws can be told
-  // apart; returns the mesh's label.
-  std::string GiveMarker(CScroller* scroller, char letter) {
+  // Whatever the installed fonts: every letter one font unit wide, so
+  // positions are easy to follow, and a mesh of one triangle of its own, so
+  // its draws can be told apart (markers[g] is the label of glyph g's).
+  CScroller* StartWithMarkers() {
+    CScroller* scroller = Start();
+    scroller->glyphAdvances.fill(1.0f);
     gfx::MeshData data;
     data.vertices.resize(3);
     data.indices = {0, 1, 2};
     data.attributes = {0};
     data.subsetCount = 1;
-    scroller->glyphMeshes[scroller->glyphIndex[static_cast<unsigned char>(letter)]] = Device().CreateMesh(data);
-    return Device().Calls().back().args[0];
+    for (size_t g = 0; g < GlyphCount; ++g) {
+      scroller->glyphMeshes[g] = std::make_unique<CMesh>(Device().CreateMesh(data), 1);
+      markers[g] = Device().Calls().back().args[0];
+    }
+    return scroller;
   }
-  // Label of the mesh drawn for each glyph, "" for a glyph drawn without a
-  // mesh, and the x of its model matrix.
+  const std::string& Marker(CScroller* scroller, char c) const {
+    return markers[scroller->glyphIndex[static_cast<unsigned char>(c)]];
+  }
+  static void Show(CScroller* scroller, std::string_view text) {
+    scroller->text = text;
+    scroller->textLength = static_cast<int32_t>(text.size());
+  }
+  // Label of the mesh drawn for each letter, and the x of its model matrix.
   struct GlyphDraw {
     std::string mesh;
     float x;
@@ -60,11 +66,12 @@ class Scroller : public scenetest::RecordedScene {
     float x = 0.0f;
     for (const RecordedCall& call : Device().Calls()) {
       if (call.call == "SetMatrix" && call.args[1] == "g_mModel") x = call.Floats()[12];
-      if (call.call == "BeginPass") glyphs.push_back({"", x});
-      if (call.call == "DrawSubset") glyphs.back().mesh = call.args[0];
+      if (call.call == "DrawSubset") glyphs.push_back({call.args[0], x});
     }
     return glyphs;
   }
+
+  std::string markers[GlyphCount];
 };
 
 TEST_F(Scroller, EveryCharacterOfTheSetHasItsPositionAndEveryOtherByteTheSpace) {
@@ -84,55 +91,46 @@ TEST_F(Scroller, EveryCharacterOfTheSetHasItsPositionAndEveryOtherByteTheSpace) 
 }
 
 TEST_F(Scroller, ACharacterOutsideTheSetIsDrawnAsTheSpace) {
-  CScroller* scroller = Start();
-  UseUnitAdvances(scroller);
-  const std::string space = GiveMarker(scroller, ' ');
-  const std::string a = GiveMarker(scroller, 'A');
-  const std::string b = GiveMarker(scroller, 'B');
+  CScroller* scroller = StartWithMarkers();
   Show(scroller, "A\x01" "B\x80");
   const std::vector<GlyphDraw> glyphs = RenderGlyphs(scroller);
   ASSERT_EQ(glyphs.size(), 4u);
-  EXPECT_EQ(glyphs[0].mesh, a);
-  EXPECT_EQ(glyphs[1].mesh, space);
-  EXPECT_EQ(glyphs[2].mesh, b);
-  EXPECT_EQ(glyphs[3].mesh, space);
+  EXPECT_EQ(glyphs[0].mesh, Marker(scroller, 'A'));
+  EXPECT_EQ(glyphs[1].mesh, Marker(scroller, ' '));
+  EXPECT_EQ(glyphs[2].mesh, Marker(scroller, 'B'));
+  EXPECT_EQ(glyphs[3].mesh, Marker(scroller, ' '));
 }
 
 TEST_F(Scroller, TheLineFillsItsLengthAndContinuesWithTheFirstCharacterAfterTheLast) {
-  CScroller* scroller = Start();
-  UseUnitAdvances(scroller);
+  CScroller* scroller = StartWithMarkers();
   const std::string_view letters = "ABCDEFGHIJKLMNOP";
   Show(scroller, letters);
   scroller->cursor = 10;
   scroller->scrollOffset = 0.25f;
-  std::string labels[16];
-  for (size_t i = 0; i < letters.size(); ++i) labels[i] = GiveMarker(scroller, letters[i]);
   const std::vector<GlyphDraw> glyphs = RenderGlyphs(scroller);
   // 20 units a letter: the 13th reaches 256, and is the last.
   ASSERT_EQ(glyphs.size(), 13u);
   for (size_t i = 0; i < glyphs.size(); ++i) {
     SCOPED_TRACE(i);
-    EXPECT_EQ(glyphs[i].mesh, labels[(10 + i) % letters.size()]);  // K .. P, then A .. G
+    EXPECT_EQ(glyphs[i].mesh, Marker(scroller, letters[(10 + i) % letters.size()]));  // K .. P, then A .. G
     EXPECT_EQ(glyphs[i].x, -0.25f * 20.0f + 20.0f * static_cast<float>(i));
   }
 }
 
 TEST_F(Scroller, TheBuiltInTextPausesOnItsLeadingSpacesAfterEachRepetition) {
-  CScroller* scroller = Start();
-  UseUnitAdvances(scroller);
+  CScroller* scroller = StartWithMarkers();
   ASSERT_EQ(scroller->textLength, 216);
   scroller->cursor = 215;
   scroller->Update(0.5f);  // one unit: the last character leaves
   EXPECT_EQ(scroller->cursor, 0);
   for (int32_t t = 0; t < 102; ++t) EXPECT_EQ(scroller->GlyphAt(t), 0) << t;
   EXPECT_NE(scroller->GlyphAt(102), 0);
-  // A whole line of spaces draws no letter.
-  for (const GlyphDraw& glyph : RenderGlyphs(scroller)) EXPECT_EQ(glyph.mesh, "");
+  // A whole line of spaces.
+  for (const GlyphDraw& glyph : RenderGlyphs(scroller)) EXPECT_EQ(glyph.mesh, Marker(scroller, ' '));
 }
 
 TEST_F(Scroller, ALongFrameRemovesOneCharacterAndKeepsTheRestOfTheOffset) {
-  CScroller* scroller = Start();
-  UseUnitAdvances(scroller);
+  CScroller* scroller = StartWithMarkers();
   scroller->cursor = 102;
   scroller->Update(2.0f);  // four units in one frame
   EXPECT_EQ(scroller->cursor, 103);
@@ -149,7 +147,7 @@ TEST_F(Scroller, ALongFrameRemovesOneCharacterAndKeepsTheRestOfTheOffset) {
 }
 
 TEST_F(Scroller, LettersWithoutAdvanceDrawTheTextOnceAndStop) {
-  CScroller* scroller = Start();
+  CScroller* scroller = StartWithMarkers();
   scroller->glyphAdvances.fill(0.0f);
   const std::vector<GlyphDraw> glyphs = RenderGlyphs(scroller);
   EXPECT_EQ(glyphs.size(), 216u);
@@ -160,8 +158,7 @@ TEST_F(Scroller, LettersWithoutAdvanceDrawTheTextOnceAndStop) {
 }
 
 TEST_F(Scroller, DrawsFromItsOwnCameraWithDepthAndClockwiseCulling) {
-  CScroller* scroller = Start();
-  UseUnitAdvances(scroller);
+  CScroller* scroller = StartWithMarkers();
   Device().ClearCalls();
   scroller->Render();
   const Vector3& eye = GetCurrentCamera()->GetPosition();

@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "assets/assets.h"
-#include "assets/texture.h"
+#include "render/texture.h"
 #include "core/effect_class.h"
 #include "effects/voxel_cubes.h"
 #include "tests/support/effects/recorded_scene.h"
