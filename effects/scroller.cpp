@@ -50,11 +50,9 @@ uint8_t CScroller::GlyphAt(int32_t t) const {
 int32_t CScroller::Next(int32_t t) const { return t + 1 < textLength ? t + 1 : 0; }
 
 void CScroller::Update(float dt) {
-  // 1.
   CEffect::Update(dt);
-  // 2.
   scrollOffset = scrollOffset + dt * ScrollSpeed;
-  // 3. One character at most leaves the line per frame; after a long frame
+  // One character at most leaves the line per frame; after a long frame
   // the rest stays in the offset and the line catches up later.
   const float advance = glyphAdvances[GlyphAt(cursor)];
   if (advance <= scrollOffset) {
@@ -68,18 +66,17 @@ void CScroller::Render() {
   gfx::Effect* program = GetShader(kTextProgramId);
   gfx::Device* device = GetDevice();
   if (!camera || !program || !device) return;
-  // 1.
   camera->SetPosition(kCameraPosition);
   camera->SetTarget(Vector3::Zero, Vector3::UnitY);
-  // 2. The camera's matrices go with each letter's own.
+  // The camera's matrices go with each letter's own.
   program->SetFloat("g_fFocalPlaneLength", camera->GetDepthRange());
   program->SetTechnique("RenderSceneThreePasses");
-  // 3. The meshes bring their own vertex format when drawn.
   device->SetRenderState(gfx::RenderState::ZEnable, true);
   device->SetRenderState(gfx::RenderState::ZWriteEnable, true);
   device->SetRenderState(gfx::RenderState::CullMode, gfx::Cull::CW);
+  // The meshes bring their own vertex format when drawn.
   SetVertexLayout(PosColNorm);
-  // 4. From the cursor on until the line is full; the first letter is always
+  // From the cursor on until the line is full; the first letter is always
   // drawn, and never more than the whole text, so letters without advance
   // cannot hold the loop. A program that gives no pass draws nothing.
   const float x0 = -scrollOffset * GlyphScale;

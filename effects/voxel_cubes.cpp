@@ -54,15 +54,16 @@ void CVoxelCubes::Render() {
 void CVoxelCubes::ComputeSlices() {
   gfx::Device* device = GetDevice();
   if (!device) return;
-  // 1. Whatever the frame draws into, to go back to afterwards.
+  // Whatever the frame draws into, to go back to afterwards.
   std::shared_ptr<gfx::Surface> saved = device->GetRenderTarget(0);
-  // 2.
   SetVertexLayout(PosTCol);
   device->SetRenderState(gfx::RenderState::ZEnable, false);
   device->SetRenderState(gfx::RenderState::CullMode, gfx::Cull::None);
-  // 3. Each slice starts opaque black, so one the program cannot draw stays so.
+  // Each slice starts opaque black, so one the program cannot draw stays so.
   const float sphere[3] = {spherePos.x, spherePos.y, spherePos.z};
   for (size_t i = 0; i < kSliceCount; ++i) {
+    // Without its surface the clear would land on whatever is bound.
+    if (!slices[i]->surface) continue;
     DeviceSetRenderTarget(slices[i].get());
     DeviceClearColor(kOpaqueBlack);
     if (!voxelProgram) continue;
@@ -72,7 +73,7 @@ void CVoxelCubes::ComputeSlices() {
     DrawUserPrimitivesWithStride(voxelProgram, gfx::PrimitiveType::TriangleStrip, 2, kSliceQuad,
                                  sizeof(VertexPosTCol));
   }
-  // 4. A target that could not be read is not "restored" to none.
+  // A target that could not be read is not "restored" to none.
   if (saved) device->SetRenderTarget(0, saved);
 }
 

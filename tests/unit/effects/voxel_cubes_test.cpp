@@ -156,4 +156,24 @@ TEST_F(VoxelCubes, WithoutAPassEverySliceStaysClearedAndNothingElseIsDrawnIntoIt
   EXPECT_EQ(Draws().size(), 2u * 16u);
 }
 
+TEST_F(VoxelCubes, ASliceWithoutASurfaceIsSkippedNotClearedOverTheFrame) {
+  CVoxelCubes* cubes = Start();
+  cubes->slices[3]->surface.reset();
+  Device().ClearCalls();
+  const std::string before = RecordingDevice::LabelOf(Device().CurrentRenderTarget().get());
+  cubes->Render();
+  // Every clear happens on a slice of its own.
+  std::string bound = before;
+  size_t clears = 0;
+  for (const RecordedCall& call : Device().Calls()) {
+    if (call.call == "SetRenderTarget") bound = call.args[1];
+    if (call.call == "Clear") {
+      EXPECT_NE(bound, before);
+      ++clears;
+    }
+  }
+  EXPECT_EQ(clears, 15u);
+  EXPECT_EQ(RecordingDevice::LabelOf(Device().CurrentRenderTarget().get()), before);
+}
+
 }  // namespace
