@@ -4,6 +4,7 @@
 #include "core/effect_class.h"
 #include "core/frame_clock.h"
 #include "core/timeline.h"
+#include "data/resource_ids.h"
 #include "render/camera.h"
 #include "render/device_context.h"
 #include "render/draw2d.h"
@@ -41,7 +42,7 @@ CDemo::CDemo() {
   sceneTarget = CreateRenderTarget(static_cast<uint32_t>(viewWidth), static_cast<uint32_t>(viewHeight),
                                    gfx::PixelFormat::A8R8G8B8);
   // 3.
-  rgbSplitProgram = LoadShaderProgram(167, "Data\\RGBSplit.fx");
+  rgbSplitProgram = LoadShaderProgram(ShaderId::RGBSplit, "Data\\RGBSplit.fx");
   // The loading screen never expires by time: it retires itself when every
   // asset is in. Without its class the timeline simply starts at once.
   loading = CreateEffect(0, 100000.0f);
@@ -71,7 +72,7 @@ void CDemo::Retire(CEffect* effect) {
 void CDemo::RequestEnd() { ::RequestEnd(); }
 
 void CDemo::StartMusic() {
-  music = OpenMusic(160);
+  music = OpenMusic(ResourceId::Soundtrack);
   PlayMusic(music);
 }
 
