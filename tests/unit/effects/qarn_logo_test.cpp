@@ -7,32 +7,13 @@
 #include "core/effect_class.h"
 #include "effects/qarn_logo.h"
 #include "render/texture.h"
-#include "tests/support/effects/recorded_scene.h"
-#include "tests/support/effects/scene_data.h"
+#include "tests/support/effects/effect_scene.h"
 
 namespace {
 
 using scenetest::RecordedDraw;
 
-class QarnLogo : public scenetest::RecordedScene {
- protected:
-  static void SetUpTestSuite() {
-    RecordedScene::SetUpTestSuite();
-    scenetest::PreloadEverything();
-  }
-  CQarnLogo* Start(float duration) {
-    auto* card = dynamic_cast<CQarnLogo*>(CreateEffect(EffectClassId::QarnLogo, duration));
-    demo->AddEffect(card);
-    return card;
-  }
-  RecordedDraw RenderDraw(CQarnLogo* card) {
-    Device().ClearCalls();
-    card->Render();
-    const std::vector<RecordedDraw> draws = Draws();
-    EXPECT_EQ(draws.size(), 1u);
-    return draws.empty() ? RecordedDraw{} : draws[0];
-  }
-};
+class QarnLogo : public scenetest::EffectScene<CQarnLogo, EffectClassId::QarnLogo> {};
 
 TEST_F(QarnLogo, CardsFollowTheirConstructionCount) {
   CQarnLogo::instanceCount = 0;
