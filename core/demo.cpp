@@ -26,16 +26,15 @@ CDemo* GetDemo() { return theDemo; }
 
 CDemo::CDemo() {
   theDemo = this;
-  // 1. One camera for every 3D effect; each sets it as it needs.
+  // One camera for every 3D effect; each sets it as it needs.
   camera = std::make_unique<CCamera>();
   camera->SetNearFar(0.1f, 2000.0f);
   camera->SetPosition(Vector3(0.0f, 0.0f, 180.0f));
   camera->SetTarget(Vector3(0.0f, 0.0f, 0.0f), Vector3(0.0f, 1.0f, 0.0f));
   SetCurrentCamera(camera.get());
-  // 2.
+  // The off-screen picture every effect but the panels draws into.
   sceneTarget = CreateRenderTarget(static_cast<uint32_t>(viewWidth), static_cast<uint32_t>(viewHeight),
                                    gfx::PixelFormat::A8R8G8B8);
-  // 3.
   rgbSplitProgram = LoadShaderProgram(ShaderId::RGBSplit, "Data\\RGBSplit.fx");
   // The loading screen never expires by time: it retires itself when every
   // asset is in. Without its class the timeline simply starts at once.
@@ -121,41 +120,35 @@ void CDemo::CleanUpRetired() {
 }
 
 void CDemo::RunFrame() {
-  // 1.
+  // The timeline waits for the loading screen.
   if (!loading) StepTimeline();
-  // 2.
   const float dt = GetScaledDelta();
-  // 3.
   if (DeviceBeginScene()) {
     gfx::Device* device = GetDevice();
-    // 3.1-3.3 The picture starts each frame white with zero alpha.
+    // The picture starts each frame white with zero alpha.
     std::shared_ptr<gfx::Surface> backBuffer = device->GetRenderTarget(0);
     DeviceSetRenderTarget(sceneTarget.get());
     DeviceClearDepth(1.0f);
     DeviceClearColor(0x00FFFFFF);
-    // 3.4
     UpdateAndRender(dt);
-    // 3.5
     SmoothRGBSplit(dt);
-    // 3.6
+    // Back onto the back buffer, cleared black, for the split pass.
     device->SetRenderTarget(0, backBuffer);
     backBuffer.reset();
-    // 3.7
     DeviceClearColor(0x00000000);
-    // 3.8
+    // The split's strength: the music's share, eased in and out by the switch.
     if (rgbSplitProgram) rgbSplitProgram->SetFloat("g_fScale", GetSyncValue(SyncRow::RGBPhase) * rgbSplitAmount);
-    // 3.9 The height of each letterbox band, 0 when the picture fills the mode.
+    // The height of each letterbox band, 0 when the picture fills the mode.
     const float bar = (modeHeight - viewHeight) * 0.5f;
-    // 3.10
+    // The picture through the split, inside the letterbox bands.
     DrawPostProcessQuad(rgbSplitProgram.get(), sceneTarget.get(), Vector2(-1.0f, bar - 1.0f),
                         Vector2(viewWidth, viewHeight));
-    // 3.11 Their updates ran in the traversal.
+    // The panels on top, untouched by the split; their updates ran above.
     RenderAfterSplit();
-    // 3.12
+    // The timeline's clock stands still while loading.
     if (!loading) time += dt;
-    // 3.13
     DeviceEndScene();
   }
-  // 4.
+  // Retired effects go even when the scene could not begin.
   CleanUpRetired();
 }

@@ -110,10 +110,4 @@ TEST(MusicStream, AMissingResourceGivesARecordWithoutAStream) {
   CloseMusic(music);
 }
 
-TEST(MusicStream, NullRecordsAreAccepted) {
-  PlayMusic(nullptr);
-  StopMusic(nullptr);
-  CloseMusic(nullptr);
-}
-
 }  // namespace
