@@ -17,6 +17,7 @@
 #include "app/fixed_step_run.h"
 #include "assets/music.h"
 #include "assets/raw_resource.h"
+#include "data/resource_ids.h"
 #include "platform/formats/png_encoder.h"
 #include "platform/os/child_process.h"
 
@@ -30,7 +31,7 @@ constexpr double kLoadingLength = 3.0;
 constexpr double kOverrun = 600.0;
 
 double PlannedLength(const PlayOptions& play) {
-  return play.effect == kNoEffect ? kPresentationLength : kLoadingLength + play.seconds;
+  return play.effect == EffectClassId::None ? kPresentationLength : kLoadingLength + play.seconds;
 }
 
 void Fail(const std::string& message) { std::fprintf(stderr, "kelvane: %s\n", message.c_str()); }
@@ -120,7 +121,7 @@ class VideoWriter {
     std::vector<std::string> mux = {"ffmpeg", "-hide_banner", "-loglevel", "error", "-nostdin", "-y",
                                     "-i",     AsFile(videoOnly)};
     uint32_t musicSize = 0;
-    const void* musicBytes = musicStart >= 0 ? LoadRawResource(160, "MUSIC", &musicSize) : nullptr;
+    const void* musicBytes = musicStart >= 0 ? LoadRawResource(IdNumber(ResourceId::Soundtrack), "MUSIC", &musicSize) : nullptr;
     if (musicBytes) {
       if (!WriteMusic(musicBytes, musicSize)) return false;
       char offset[32];

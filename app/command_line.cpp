@@ -75,11 +75,11 @@ constexpr OptionRow kOptions[] = {
          error = std::string("'--effect ") + value + "': give the id of an effect class, such as 11";
          return false;
        }
-       if (!FindEffectClass(static_cast<EffectId>(id))) {
+       if (!FindEffectClass(static_cast<EffectClassId>(id))) {
          error = std::string("'--effect ") + value + "': no effect class has that id (see --list-effects)";
          return false;
        }
-       options.play.effect = static_cast<EffectId>(id);
+       options.play.effect = static_cast<EffectClassId>(id);
        return true;
      }},
     {"--for", "SECONDS", "how long --effect plays before the run ends (default 20)",
@@ -166,7 +166,7 @@ constexpr OptionRow kOptions[] = {
 // Options that only make sense together.
 bool CheckCombination(const CommandLine& options, bool sizeGiven, bool secondsGiven, std::string& error) {
   const CaptureOptions& capture = options.capture;
-  if (secondsGiven && options.play.effect == kNoEffect) {
+  if (secondsGiven && options.play.effect == EffectClassId::None) {
     error = "'--for' goes with '--effect ID'";
     return false;
   }
@@ -238,7 +238,7 @@ void PrintUsage(std::FILE* out) {
 
 void PrintEffectClasses(std::FILE* out) {
   // The registry keeps no order; a list by id reads better.
-  std::map<EffectId, std::string> byId;
+  std::map<EffectClassId, std::string> byId;
   for (CEffectClass* factory = CEffectClass::registryHead; factory; factory = factory->next) {
     char name[257];
     byId[factory->GetId()] = factory->GetName(name);

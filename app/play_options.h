@@ -4,6 +4,6 @@
 // What a run plays once loading is done: the presentation's timeline, or a
 // single effect class alone for a while, to look at it.
 struct PlayOptions {
-  EffectId effect = kNoEffect;  // kNoEffect: the whole presentation
+  EffectClassId effect = EffectClassId::None;  // None: the whole presentation
   float seconds = 20.0f;        // how long the effect alone plays
 };

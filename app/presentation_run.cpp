@@ -7,7 +7,7 @@
 
 PresentationRun::PresentationRun(const PlayOptions& play) : demo(std::make_unique<CDemo>()) {
   SetSpeedUpKeyQuery(IsSpeedUpKeyHeld);
-  if (play.effect != kNoEffect) demo->PlayAlone(play.effect, play.seconds);
+  if (play.effect != EffectClassId::None) demo->PlayAlone(play.effect, play.seconds);
   InitRenderer();
   FrameClock::Start();
 }

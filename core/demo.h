@@ -35,7 +35,7 @@ class CDemo {
   // after loading as the first row would be, with the camera as this
   // constructor placed it. The run ends `seconds` later, or when nothing
   // is left.
-  void PlayAlone(EffectId id, float seconds);
+  void PlayAlone(EffectClassId id, float seconds);
 
   void AddEffect(CEffect* effect);
   // Queues the effect for destruction at the end of the frame.
@@ -70,15 +70,16 @@ class CDemo {
   void PlaceCamera();
   // Starts at most one due row, or ends the run.
   void StepTimeline();
-  // Information panels are updated here but drawn by RenderInformationPanels,
+  // Effects drawn after the split (the information panels) are updated
+  // here but drawn by RenderAfterSplit,
   // unless they are another effect's children.
   void UpdateAndRender(float dt);
   // Half a second's time constant, reached at once by a frame of 0.5 s.
   void SmoothRGBSplit(float dt);
-  void RenderInformationPanels();
+  void RenderAfterSplit();
   void CleanUpRetired();
 
-  TimelineEntry aloneRow{kNoEffect, 0.0f, 0.0f};
+  TimelineEntry aloneRow{EffectClassId::None, 0.0f, 0.0f};
   bool playingAlone = false;
   float endTime = std::numeric_limits<float>::infinity();  // the run ends once time reaches it
 };

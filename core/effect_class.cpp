@@ -8,14 +8,14 @@ char* CopyEffectClassName(char* buffer, const char* name) {
   return buffer;
 }
 
-CEffectClass* FindEffectClass(EffectId id) {
+CEffectClass* FindEffectClass(EffectClassId id) {
   for (CEffectClass* factory = CEffectClass::registryHead; factory; factory = factory->next) {
     if (factory->GetId() == id) return factory;
   }
   return nullptr;
 }
 
-CEffect* CreateEffect(EffectId id, float duration) {
+CEffect* CreateEffect(EffectClassId id, float duration) {
   CEffectClass* factory = FindEffectClass(id);
   if (!factory) return nullptr;
   CEffect* effect = factory->Create();

@@ -2,6 +2,7 @@
 
 #include "assets/assets.h"
 #include "core/effect_class.h"
+#include "data/resource_ids.h"
 #include "platform/gfx/effect.h"
 #include "platform/text/glyph_meshes.h"
 #include "render/camera.h"
@@ -12,8 +13,6 @@
 #include "render/passes.h"
 
 namespace {
-
-constexpr int32_t kTextProgramId = 122;  // Data\Text.fx
 
 // The letters' shape in font units (one em is 1).
 constexpr text::GlyphShape kGlyphShape{0.001f, 0.4f};
@@ -63,7 +62,7 @@ void CScroller::Update(float dt) {
 
 void CScroller::Render() {
   CCamera* camera = GetCurrentCamera();
-  gfx::Effect* program = GetShader(kTextProgramId);
+  gfx::Effect* program = GetShader(ShaderId::Text);
   gfx::Device* device = GetDevice();
   if (!camera || !program || !device) return;
   camera->SetPosition(kCameraPosition);
@@ -93,4 +92,4 @@ void CScroller::Render() {
   }
 }
 
-DEFINE_EFFECT_CLASS(Scroller, 11);
+DEFINE_EFFECT_CLASS(Scroller, EffectClassId::Scroller);

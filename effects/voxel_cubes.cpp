@@ -2,6 +2,7 @@
 
 #include "assets/assets.h"
 #include "core/effect_class.h"
+#include "data/resource_ids.h"
 #include "platform/gfx/effect.h"
 #include "render/device_context.h"
 #include "render/draw2d.h"
@@ -12,8 +13,6 @@
 #include "render/view.h"
 
 namespace {
-
-constexpr int32_t kVoxelProgramId = 138;  // Data\VoxelCubes.fx
 
 // Where the squares go on the virtual screen: a black frame with the slice
 // inside, left to right, wrapping to a new row near the right edge.
@@ -38,7 +37,7 @@ constexpr VertexPosTCol kSliceQuad[4] = {
 
 }  // namespace
 
-CVoxelCubes::CVoxelCubes() : voxelProgram(GetShader(kVoxelProgramId)) {
+CVoxelCubes::CVoxelCubes() : voxelProgram(GetShader(ShaderId::VoxelCubes)) {
   for (std::unique_ptr<CTexture>& slice : slices) {
     slice = CreateRenderTarget(kSliceSize, kSliceSize, gfx::PixelFormat::A8R8G8B8);
   }
@@ -91,4 +90,4 @@ void CVoxelCubes::DrawSlices() {
   }
 }
 
-DEFINE_EFFECT_CLASS(VoxelCubes, 10);
+DEFINE_EFFECT_CLASS(VoxelCubes, EffectClassId::VoxelCubes);

@@ -95,22 +95,22 @@ TEST(CommandLine, RejectsMalformedOrLoneHeadlessSettings) {
 TEST(CommandLine, AnEffectPlaysAloneInEveryRunningMode) {
   const Parsed alone = Parse({"--effect", "11"});
   ASSERT_TRUE(alone.ok) << alone.error;
-  EXPECT_EQ(alone.options.play.effect, 11);
+  EXPECT_EQ(alone.options.play.effect, EffectClassId::Scroller);
   EXPECT_EQ(alone.options.play.seconds, 20.0f) << "the default";
   EXPECT_FALSE(alone.options.headless);
 
   const Parsed frames = Parse({"--frames", "out", "--effect", "10", "--for", "2.5", "--at", "1,2"});
   ASSERT_TRUE(frames.ok) << frames.error;
-  EXPECT_EQ(frames.options.play.effect, 10);
+  EXPECT_EQ(frames.options.play.effect, EffectClassId::VoxelCubes);
   EXPECT_EQ(frames.options.play.seconds, 2.5f);
   EXPECT_TRUE(frames.options.headless);
 
   const Parsed capture = Parse({"--effect", "0", "--capture", "loading.mp4"});
   ASSERT_TRUE(capture.ok) << capture.error;
-  EXPECT_EQ(capture.options.play.effect, 0);
+  EXPECT_EQ(capture.options.play.effect, EffectClassId::Loading);
 
   const Parsed whole = Parse({"--frames", "out", "--at", "3"});
-  EXPECT_EQ(whole.options.play.effect, kNoEffect) << "without --effect: the presentation";
+  EXPECT_EQ(whole.options.play.effect, EffectClassId::None) << "without --effect: the presentation";
 }
 
 TEST(CommandLine, RejectsIdsWithoutAClassAndSecondsWithoutAnEffect) {

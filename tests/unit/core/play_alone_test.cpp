@@ -13,7 +13,7 @@
 namespace {
 
 constexpr int64_t kHalfSecond = 500000;  // microseconds
-constexpr EffectId kPlayed = 11;
+constexpr EffectClassId kPlayed = EffectClassId::Scroller;
 
 // A loading screen that moves the camera, as the real one does for its
 // arrows, and retires itself in its second frame.
@@ -32,7 +32,7 @@ class CameraMovingLoading : public CEffect {
 
 class CameraMovingLoadingClass : public CEffectClassImpl<CameraMovingLoading> {
  public:
-  EffectId GetId() override { return 0; }
+  EffectClassId GetId() override { return EffectClassId::Loading; }
   char* GetName(char* buffer) override { return CopyEffectClassName(buffer, "CLoading"); }
 };
 
@@ -42,7 +42,9 @@ class PlayAlone : public ::testing::Test {
   void SetUp() override {
     endRequested = false;
     ASSERT_TRUE(DisplayStartUpOnDevice(std::make_unique<gfx::RecordingDevice>(), DisplaySettings{}));
-    for (EffectId id : {1, 2, 3, 4, 5, 6, 7, 12, 13, 14, 15, kPlayed}) {
+    using enum EffectClassId;
+    for (EffectClassId id : {Background, QarnLogo, UKLogo, MainLogo, Logo08, Strip, Logo3D, ZoomText, RGBSplit,
+                             Wireframe, InfoText, kPlayed}) {
       classes.push_back(std::make_unique<RecordingEffectClass>(id, &log));
     }
   }
