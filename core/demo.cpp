@@ -1,15 +1,16 @@
 #include "core/demo.h"
 
-#include "app/display.h"
-#include "app/display_settings.h"
-#include "app/frame_clock.h"
 #include "assets/sync_table.h"
-#include "assets/texture.h"
 #include "core/effect_class.h"
+#include "core/frame_clock.h"
 #include "core/timeline.h"
+#include "data/resource_ids.h"
 #include "render/camera.h"
+#include "render/device_context.h"
 #include "render/draw2d.h"
 #include "render/render_target.h"
+#include "render/texture.h"
+#include "render/view.h"
 
 bool endRequested = false;
 
@@ -41,7 +42,7 @@ CDemo::CDemo() {
   sceneTarget = CreateRenderTarget(static_cast<uint32_t>(viewWidth), static_cast<uint32_t>(viewHeight),
                                    gfx::PixelFormat::A8R8G8B8);
   // 3.
-  rgbSplitProgram = LoadShaderProgram(167, "Data\\RGBSplit.fx");
+  rgbSplitProgram = LoadShaderProgram(ShaderId::RGBSplit, "Data\\RGBSplit.fx");
   // The loading screen never expires by time: it retires itself when every
   // asset is in. Without its class the timeline simply starts at once.
   loading = CreateEffect(0, 100000.0f);
@@ -71,7 +72,7 @@ void CDemo::Retire(CEffect* effect) {
 void CDemo::RequestEnd() { ::RequestEnd(); }
 
 void CDemo::StartMusic() {
-  music = OpenMusic(160);
+  music = OpenMusic(ResourceId::Soundtrack);
   PlayMusic(music);
 }
 
@@ -150,7 +151,7 @@ void CDemo::RunFrame() {
     // 3.8
     if (rgbSplitProgram) rgbSplitProgram->SetFloat("g_fScale", GetSyncValue(kRGBSplitSync) * rgbSplitAmount);
     // 3.9 The height of each letterbox band, 0 when the picture fills the mode.
-    const float bar = (GetDisplaySettings().height - viewHeight) * 0.5f;
+    const float bar = (modeHeight - viewHeight) * 0.5f;
     // 3.10
     DrawPostProcessQuad(rgbSplitProgram.get(), sceneTarget.get(), Vector2(-1.0f, bar - 1.0f),
                         Vector2(viewWidth, viewHeight));

@@ -6,9 +6,9 @@
 #include <vector>
 
 #include "assets/assets.h"
-#include "assets/texture.h"
 #include "core/effect_class.h"
 #include "effects/background.h"
+#include "render/texture.h"
 #include "tests/support/effects/recorded_scene.h"
 #include "tests/support/effects/scene_data.h"
 
@@ -87,15 +87,15 @@ TEST_F(Background, CornersAreAnchoredByTheirPicturesSizes) {
 
   struct Layer {
     size_t draw;
-    int32_t id;
+    TextureId id;
     float left, top, right, bottom;
   };
   // The test's pictures: curve 320 x 64, stripes 64 x 64, top 256 x 128,
   // corner arrow 64 x 128, on the 1280 x 720 screen.
-  const Layer layers[] = {{0, 126, 0, 656, 320, 720},
-                          {1, 127, 0, 656, 64, 720},
-                          {2, 128, 1024, 0, 1280, 128},
-                          {4, 205, 1216, 0, 1280, 128}};
+  const Layer layers[] = {{0, TextureId::BackCurve, 0, 656, 320, 720},
+                          {1, TextureId::BackStripes, 0, 656, 64, 720},
+                          {2, TextureId::BackTop, 1024, 0, 1280, 128},
+                          {4, TextureId::CornerArrow, 1216, 0, 1280, 128}};
   std::vector<std::string> textures;
   for (const gfx::RecordedCall& call : Device().Calls()) {
     if (call.call == "SetTexture") textures.push_back(call.args[2]);
@@ -103,7 +103,7 @@ TEST_F(Background, CornersAreAnchoredByTheirPicturesSizes) {
   ASSERT_EQ(textures.size(), 4u);
   for (size_t i = 0; i < 4; ++i) {
     const Layer& layer = layers[i];
-    SCOPED_TRACE(layer.id);
+    SCOPED_TRACE(IdNumber(layer.id));
     EXPECT_EQ(textures[i], gfx::RecordingDevice::LabelOf(GetTexture(layer.id)->texture.get()));
     const RecordedDraw& draw = draws[layer.draw];
     // Vertex 1 is the top-left corner, vertex 2 the bottom-right.
