@@ -10,7 +10,10 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <cstdio>
 #include <cstdlib>
+#include <filesystem>
+#include <fstream>
 #include <memory>
 #include <string>
 
@@ -256,6 +259,26 @@ TEST(GlyphMeshesWithoutAFace, AFileThatIsNoFontGivesNoLetters) {
   const std::string notAFont = std::string(source ? source : ".") + "/README.md";
   for (const std::string& path : {std::string("/nonexistent/face.ttf"), notAFont})
     EXPECT_TRUE(BuildGlyphMeshes({path, 0, "Impact", "Regular"}, "AB", kShape).empty()) << path;
+}
+
+// fontconfig pointed at a configuration that names no font folder: no face
+// is found and no letters are built.
+TEST(GlyphMeshesWithoutAFace, NoInstalledFontGivesNoLetters) {
+  const std::filesystem::path config = std::filesystem::temp_directory_path() / "kv_no_fonts.conf";
+  std::ofstream(config) << "<?xml version=\"1.0\"?>\n<fontconfig></fontconfig>\n";
+  const char* previous = std::getenv("FONTCONFIG_FILE");
+  const std::string kept = previous ? previous : "";
+  setenv("FONTCONFIG_FILE", config.c_str(), 1);
+  const std::optional<FontFace> face = FindLetterFace();
+  const std::vector<GlyphMesh> meshes = BuildLetterMeshes("AB", kShape);
+  if (previous) {
+    setenv("FONTCONFIG_FILE", kept.c_str(), 1);
+  } else {
+    unsetenv("FONTCONFIG_FILE");
+  }
+  std::filesystem::remove(config);
+  EXPECT_FALSE(face.has_value()) << face->path;
+  EXPECT_TRUE(meshes.empty());
 }
 
 }  // namespace
