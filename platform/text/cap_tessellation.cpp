@@ -79,8 +79,8 @@ std::optional<CapTriangles> TessellateCap(const std::vector<Contour>& contours) 
   if (t.failed || t.cap.indices.size() % 3 != 0) return std::nullopt;
 
   // GLU's orientation follows the winding it found, and where contours
-  // cross it can leave triangles of no area: keep every other one,
-  // counter-clockwise whichever way the contours ran.
+  // cross it can leave triangles of no area: drop those and turn the rest
+  // counter-clockwise, whichever way the contours ran.
   const std::vector<uint32_t> found = std::move(t.cap.indices);
   std::vector<uint32_t>& kept = t.cap.indices;
   kept.clear();
