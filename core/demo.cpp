@@ -20,12 +20,6 @@ namespace {
 
 CDemo* theDemo = nullptr;
 
-// The information panels (CInfoText) draw straight onto the back buffer.
-constexpr EffectId kInformationPanels = 15;
-
-// SYNC_RGB_PHASE: the music's share in the split's strength.
-constexpr int32_t kRGBSplitSync = 1;
-
 }  // namespace
 
 CDemo* GetDemo() { return theDemo; }
@@ -45,7 +39,7 @@ CDemo::CDemo() {
   rgbSplitProgram = LoadShaderProgram(ShaderId::RGBSplit, "Data\\RGBSplit.fx");
   // The loading screen never expires by time: it retires itself when every
   // asset is in. Without its class the timeline simply starts at once.
-  loading = CreateEffect(0, 100000.0f);
+  loading = CreateEffect(EffectClassId::Loading, 100000.0f);
   if (loading) AddEffect(loading);
 }
 
@@ -85,7 +79,7 @@ void CDemo::StepTimeline() {
   }
   const TimelineEntry& row = Timeline[timelineIndex];
   if (time + Timeline[0].start < row.start) return;
-  if (row.id != kNoEffect) {
+  if (row.id != EffectClassId::None) {
     // A class that is not registered starts nothing.
     if (CEffect* effect = CreateEffect(row.id, row.duration)) AddEffect(effect);
   }
@@ -95,7 +89,7 @@ void CDemo::StepTimeline() {
 void CDemo::UpdateAndRender(float dt) {
   for (CEffect* effect : active) {
     effect->Update(dt);
-    if (effect->id != kInformationPanels) effect->Render();
+    if (!effect->DrawnAfterSplit()) effect->Render();
     for (CEffect* child : effect->GetChildren()) {
       child->Update(dt);
       child->Render();
@@ -109,9 +103,9 @@ void CDemo::SmoothRGBSplit(float dt) {
   rgbSplitAmount = rgbSplitAmount + (target - rgbSplitAmount) * rate;
 }
 
-void CDemo::RenderInformationPanels() {
+void CDemo::RenderAfterSplit() {
   for (CEffect* effect : active) {
-    if (effect->id == kInformationPanels) effect->Render();
+    if (effect->DrawnAfterSplit()) effect->Render();
   }
 }
 
@@ -149,14 +143,14 @@ void CDemo::RunFrame() {
     // 3.7
     DeviceClearColor(0x00000000);
     // 3.8
-    if (rgbSplitProgram) rgbSplitProgram->SetFloat("g_fScale", GetSyncValue(kRGBSplitSync) * rgbSplitAmount);
+    if (rgbSplitProgram) rgbSplitProgram->SetFloat("g_fScale", GetSyncValue(SyncRow::RGBPhase) * rgbSplitAmount);
     // 3.9 The height of each letterbox band, 0 when the picture fills the mode.
     const float bar = (modeHeight - viewHeight) * 0.5f;
     // 3.10
     DrawPostProcessQuad(rgbSplitProgram.get(), sceneTarget.get(), Vector2(-1.0f, bar - 1.0f),
                         Vector2(viewWidth, viewHeight));
     // 3.11 Their updates ran in the traversal.
-    RenderInformationPanels();
+    RenderAfterSplit();
     // 3.12
     if (!loading) time += dt;
     // 3.13

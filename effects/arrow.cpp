@@ -96,4 +96,4 @@ void CArrow::Render() {
   });
 }
 
-DEFINE_EFFECT_CLASS(Arrow, 8);
+DEFINE_EFFECT_CLASS(Arrow, EffectClassId::Arrow);

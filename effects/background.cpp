@@ -51,4 +51,4 @@ void CBackground::Render() {
   DrawTopRight(cornerArrow, LayerAlpha(reveal, 0.75f, 64.0f));
 }
 
-DEFINE_EFFECT_CLASS(Background, 1);
+DEFINE_EFFECT_CLASS(Background, EffectClassId::Background);

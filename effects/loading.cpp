@@ -101,4 +101,4 @@ void CLoading::DrawWipe() {
   DrawQuad(Vector2(wipeX + half, 0.0f), Vector2(VirtualWidth, VirtualHeight), kWhite);
 }
 
-DEFINE_EFFECT_CLASS(Loading, 0);
+DEFINE_EFFECT_CLASS(Loading, EffectClassId::Loading);

@@ -25,4 +25,4 @@ void CMainLogo::Render() {
   DrawTexturedQuad(texture, Vector2(0.0f, 0.0f), Vector2(1280.0f, 720.0f), WhiteWithAlpha(AlphaByte(alpha)));
 }
 
-DEFINE_EFFECT_CLASS(MainLogo, 4);
+DEFINE_EFFECT_CLASS(MainLogo, EffectClassId::MainLogo);

@@ -33,4 +33,4 @@ void CQarnLogo::Render() {
   DrawTexturedQuadColours(texture, Vector2(0.0f, 0.0f), Vector2(1280.0f, 720.0f), left, left, right, right);
 }
 
-DEFINE_EFFECT_CLASS(QarnLogo, 2);
+DEFINE_EFFECT_CLASS(QarnLogo, EffectClassId::QarnLogo);

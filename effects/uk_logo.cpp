@@ -43,4 +43,4 @@ void CUKLogo::Render() {
   DrawSprite(texture, position, Vector2(w, h), rotation, colour);
 }
 
-DEFINE_EFFECT_CLASS(UKLogo, 3);
+DEFINE_EFFECT_CLASS(UKLogo, EffectClassId::UKLogo);

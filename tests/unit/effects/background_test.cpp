@@ -23,7 +23,7 @@ class Background : public scenetest::RecordedScene {
     scenetest::PreloadEverything();
   }
   CBackground* Start() {
-    auto* background = dynamic_cast<CBackground*>(CreateEffect(1, 127.0f));
+    auto* background = dynamic_cast<CBackground*>(CreateEffect(EffectClassId::Background, 127.0f));
     demo->AddEffect(background);
     return background;
   }

@@ -28,7 +28,7 @@ class Loading : public scenetest::RecordedScene {
  protected:
   // The loading screen as the sequencer makes and holds it.
   CLoading* Start() {
-    CEffect* effect = CreateEffect(0, 100000.0f);
+    CEffect* effect = CreateEffect(EffectClassId::Loading, 100000.0f);
     auto* loading = dynamic_cast<CLoading*>(effect);
     EXPECT_NE(loading, nullptr);
     demo->AddEffect(effect);

@@ -18,7 +18,7 @@ class MainLogo : public scenetest::RecordedScene {
     scenetest::PreloadEverything();
   }
   CMainLogo* Start(float duration) {
-    auto* logo = dynamic_cast<CMainLogo*>(CreateEffect(4, duration));
+    auto* logo = dynamic_cast<CMainLogo*>(CreateEffect(EffectClassId::MainLogo, duration));
     demo->AddEffect(logo);
     return logo;
   }

@@ -21,7 +21,7 @@ class QarnLogo : public scenetest::RecordedScene {
     scenetest::PreloadEverything();
   }
   CQarnLogo* Start(float duration) {
-    auto* card = dynamic_cast<CQarnLogo*>(CreateEffect(2, duration));
+    auto* card = dynamic_cast<CQarnLogo*>(CreateEffect(EffectClassId::QarnLogo, duration));
     demo->AddEffect(card);
     return card;
   }

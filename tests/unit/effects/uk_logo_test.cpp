@@ -21,7 +21,7 @@ class UKLogo : public scenetest::RecordedScene {
     scenetest::PreloadEverything();
   }
   CUKLogo* Start(float duration) {
-    auto* logo = dynamic_cast<CUKLogo*>(CreateEffect(3, duration));
+    auto* logo = dynamic_cast<CUKLogo*>(CreateEffect(EffectClassId::UKLogo, duration));
     demo->AddEffect(logo);
     return logo;
   }
