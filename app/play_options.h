@@ -5,5 +5,5 @@
 // single effect class alone for a while, to look at it.
 struct PlayOptions {
   EffectClassId effect = EffectClassId::None;  // None: the whole presentation
-  float seconds = 20.0f;        // how long the effect alone plays
+  float seconds = 20.0f;                       // how long the effect alone plays
 };
