@@ -1,5 +1,6 @@
 #include "app/capture.h"
 
+#include <sys/resource.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -17,6 +18,7 @@
 #include "app/fixed_step_run.h"
 #include "assets/music.h"
 #include "assets/raw_resource.h"
+#include "core/effect_class.h"
 #include "data/resource_ids.h"
 #include "platform/formats/png_encoder.h"
 #include "platform/os/child_process.h"
@@ -219,6 +221,61 @@ class FrameWriter {
   size_t nextTime = 0;
 };
 
+// What each frame took, drawing until the GPU is done, one line per frame:
+// the frame number, the phase (loading, wipe or run), the timeline time,
+// the milliseconds of wall time and of CPU time on all threads (which other
+// work on the machine disturbs less), and the active effect classes, for
+// tools/frametimes.
+class TimingWriter {
+ public:
+  explicit TimingWriter(const std::string& path) : file(path.empty() ? nullptr : std::fopen(path.c_str(), "w")) {
+    if (!path.empty() && !file) Fail("cannot write " + path + ": " + std::strerror(errno));
+    if (file) std::fprintf(file, "frame\tphase\ttime\tms\tcpu_ms\teffects\n");
+  }
+  ~TimingWriter() {
+    if (file) std::fclose(file);
+  }
+  bool Wanted() const { return file != nullptr; }
+
+  void Start() {
+    started = Clock::now();
+    startedCpu = CpuMs();
+  }
+
+  // Call after the frame was stepped and waited for.
+  // The phase the frame began in.
+  static const char* Phase(const CDemo& demo) {
+    if (!demo.loading) return "run";
+    return demo.loading->ending ? "wipe" : "loading";
+  }
+
+  void Frame(long frame, float timeBefore, const char* phase, const CDemo& demo) {
+    const double ms = std::chrono::duration<double, std::milli>(Clock::now() - started).count();
+    const double cpuMs = CpuMs() - startedCpu;
+    std::string names;
+    char name[257];
+    for (const CEffect* effect : demo.active) {
+      CEffectClass* type = FindEffectClass(effect->id);
+      if (!names.empty()) names += '+';
+      names += type ? type->GetName(name) : "?";
+    }
+    std::fprintf(file, "%ld\t%s\t%.4f\t%.3f\t%.3f\t%s\n", frame, phase, timeBefore, ms, cpuMs, names.c_str());
+  }
+
+ private:
+  static double CpuMs() {
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    auto ms = [](const timeval& t) { return static_cast<double>(t.tv_sec) * 1e3 + static_cast<double>(t.tv_usec) * 1e-3; };
+    return ms(usage.ru_utime) + ms(usage.ru_stime);
+  }
+
+  using Clock = std::chrono::steady_clock;
+  std::FILE* file;
+  Clock::time_point started;
+  double startedCpu = 0;
+};
+
 }  // namespace
 
 int RunCapture(const CaptureOptions& options, const PlayOptions& play) {
@@ -241,6 +298,11 @@ int RunCapture(const CaptureOptions& options, const PlayOptions& play) {
     }
   }
   FrameWriter frames(options);
+  TimingWriter timings(options.timingsPath);
+  if (!options.timingsPath.empty() && !timings.Wanted()) {
+    DisplayTeardown();
+    return 1;
+  }
 
   bool ok = true;
   double musicStart = -1;
@@ -278,7 +340,13 @@ int RunCapture(const CaptureOptions& options, const PlayOptions& play) {
         break;
       }
       Readback current{frame, demo.time, frames.Wanted() && frames.Matches(frame, demo)};
+      const char* phase = TimingWriter::Phase(demo);
+      if (timings.Wanted()) timings.Start();
       run.Step();
+      if (timings.Wanted()) {
+        DeviceFinish();
+        timings.Frame(frame, current.time, phase, demo);
+      }
       if (video || current.picture) {
         // With every readback slot in flight, the oldest has to land first.
         bool requested = DeviceRequestBackBufferRead();
@@ -292,7 +360,7 @@ int RunCapture(const CaptureOptions& options, const PlayOptions& play) {
         }
         if (ok) travelling.push_back(current);
       }
-      if (!video && frames.AllWritten(frame)) break;
+      if (!video && !timings.Wanted() && frames.AllWritten(frame)) break;
       progress.Frame(frame + 1);
     }
     while (ok && !travelling.empty()) ok = writeOldest();

@@ -14,6 +14,9 @@ struct CaptureOptions {
   std::string framesFolder;            // --frames: PNG pictures...
   std::vector<double> atTimes;         // ...at these timeline seconds
   std::vector<long> atFrames;          // ...and at these frame numbers (0 = first)
+  // --timings: each frame is waited for and its time (drawing until the
+  // GPU is done) written here, one line per frame.
+  std::string timingsPath;
 };
 
 // Runs what play asks for to its end (or, for frames only, to the last one

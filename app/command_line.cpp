@@ -112,6 +112,16 @@ constexpr OptionRow kOptions[] = {
        options.capture.framesFolder = value;
        return true;
      }},
+    {"--timings", "FILE", "render without a window, waiting for each frame, and write what each one took into FILE",
+     [](CommandLine& options, const char* value, std::string& error) {
+       if (!*value) {
+         error = "option '--timings' needs a file name";
+         return false;
+       }
+       options.headless = true;
+       options.capture.timingsPath = value;
+       return true;
+     }},
     {"--at", "T1,T2,...", "timeline seconds of the frames to write",
      [](CommandLine& options, const char* value, std::string& error) {
        if (ReadList(value, options.capture.atTimes, ReadSeconds)) return true;

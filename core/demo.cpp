@@ -1,5 +1,7 @@
 #include "core/demo.h"
 
+#include <cmath>
+
 #include "assets/sync_table.h"
 #include "core/effect_class.h"
 #include "core/frame_clock.h"
@@ -19,6 +21,22 @@ void RequestEnd() { endRequested = true; }
 namespace {
 
 CDemo* theDemo = nullptr;
+
+// Below this the eased split strength has died away for any music; the
+// frame checks the strength it really gets anyway.
+constexpr float kIdleSplitAmount = 1e-6f;
+
+// True when the split of this strength reads every channel at the very
+// texel it writes: its sideways shift (at most the strength in display
+// pixels) is below a quarter of the spacing of floats at the smallest
+// texture coordinate of the picture, so adding it leaves every coordinate
+// as it is and the pass is a plain copy.
+bool SplitIsCopy(float scale) {
+  if (scale == 0.0f) return true;
+  const float smallestU = 0.25f / viewWidth;
+  const float spacing = std::nextafter(smallestU, 1.0f) - smallestU;
+  return std::fabs(scale * GetPixelSize().x) < 0.25f * spacing;
+}
 
 }  // namespace
 
@@ -124,6 +142,24 @@ void CDemo::SmoothRGBSplit(float dt) {
   rgbSplitAmount = rgbSplitAmount + (target - rgbSplitAmount) * rate;
 }
 
+bool CDemo::MayDrawDirectly() const {
+  gfx::Device* device = GetDevice();
+  if (alwaysThroughSplit || rgbSplitOn || !(rgbSplitAmount < kIdleSplitAmount) || !sceneTarget) return false;
+  return sceneTarget->width == device->BackBufferWidth() && sceneTarget->height == device->BackBufferHeight() &&
+         modeHeight == viewHeight;
+}
+
+void CDemo::DrawThroughSplit(float scale) {
+  // Back onto the back buffer, cleared black, for the split pass.
+  DeviceClearColor(0x00000000);
+  if (rgbSplitProgram) rgbSplitProgram->SetFloat("g_fScale", scale);
+  // The height of each letterbox band, 0 when the picture fills the mode.
+  const float bar = (modeHeight - viewHeight) * 0.5f;
+  // The picture through the split, inside the letterbox bands.
+  DrawPostProcessQuad(rgbSplitProgram.get(), sceneTarget.get(), Vector2(-1.0f, bar - 1.0f),
+                      Vector2(viewWidth, viewHeight));
+}
+
 void CDemo::RenderAfterSplit() {
   for (CEffect* effect : active) {
     if (effect->DrawnAfterSplit()) effect->Render();
@@ -147,24 +183,28 @@ void CDemo::RunFrame() {
   const float dt = GetScaledDelta();
   if (DeviceBeginScene()) {
     gfx::Device* device = GetDevice();
-    // The picture starts each frame white with zero alpha.
     std::shared_ptr<gfx::Surface> backBuffer = device->GetRenderTarget(0);
-    DeviceSetRenderTarget(sceneTarget.get());
+    const bool direct = MayDrawDirectly();
+    if (!direct) DeviceSetRenderTarget(sceneTarget.get());
+    // The picture starts each frame white with zero alpha.
     DeviceClearDepth(1.0f);
     DeviceClearColor(0x00FFFFFF);
     UpdateAndRender(dt);
     SmoothRGBSplit(dt);
-    // Back onto the back buffer, cleared black, for the split pass.
     device->SetRenderTarget(0, backBuffer);
-    backBuffer.reset();
-    DeviceClearColor(0x00000000);
     // The split's strength: the music's share, eased in and out by the switch.
-    if (rgbSplitProgram) rgbSplitProgram->SetFloat("g_fScale", GetSyncValue(SyncRow::RGBPhase) * rgbSplitAmount);
-    // The height of each letterbox band, 0 when the picture fills the mode.
-    const float bar = (modeHeight - viewHeight) * 0.5f;
-    // The picture through the split, inside the letterbox bands.
-    DrawPostProcessQuad(rgbSplitProgram.get(), sceneTarget.get(), Vector2(-1.0f, bar - 1.0f),
-                        Vector2(viewWidth, viewHeight));
+    const float scale = GetSyncValue(SyncRow::RGBPhase) * rgbSplitAmount;
+    if (!direct) {
+      DrawThroughSplit(scale);
+    } else if (SplitIsCopy(scale)) {
+      // What the copy would have added: every pixel opaque.
+      DeviceClearAlpha(0xFF);
+    } else if (sceneTarget && device->StretchRect(backBuffer, sceneTarget->surface)) {
+      // The split switched on during this frame: the picture drawn on the
+      // back buffer goes through it after all.
+      DrawThroughSplit(scale);
+    }
+    backBuffer.reset();
     // The panels on top, untouched by the split; their updates ran above.
     RenderAfterSplit();
     // The timeline's clock stands still while loading.

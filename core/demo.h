@@ -65,6 +65,11 @@ class CDemo {
   std::shared_ptr<gfx::Effect> rgbSplitProgram;
   bool rgbSplitOn = false;
   float rgbSplitAmount = 0.0f;  // 0..1, eased toward rgbSplitOn
+  // While the split could only copy the picture, the effects draw straight
+  // onto the back buffer, which then gets the opaque alpha the split would
+  // have given it: the same bytes for half the work. True keeps every frame
+  // on the off-screen picture (the reference for that shortcut).
+  bool alwaysThroughSplit = false;
 
  private:
   void PlaceCamera();
@@ -76,6 +81,12 @@ class CDemo {
   void UpdateAndRender(float dt);
   // Half a second's time constant, reached at once by a frame of 0.5 s.
   void SmoothRGBSplit(float dt);
+  // Whether this frame may draw its picture straight onto the back buffer:
+  // the picture fills it and the split is off and has died away. A split
+  // that switches on during the frame is still honoured (see RunFrame).
+  bool MayDrawDirectly() const;
+  // The split of that strength through the off-screen picture.
+  void DrawThroughSplit(float scale);
   void RenderAfterSplit();
   void CleanUpRetired();
 

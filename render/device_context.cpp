@@ -87,6 +87,10 @@ void DeviceClearDepth(float depth) {
   if (device) device->Clear(gfx::kClearDepth, 0, depth);
 }
 
+void DeviceClearAlpha(uint8_t alpha) {
+  if (device) device->Clear(gfx::kClearAlpha, uint32_t{alpha} << 24, 0.0f);
+}
+
 void DevicePresent() {
   if (device) device->Present();
 }
@@ -112,6 +116,10 @@ bool DeviceReadBackBuffer(std::vector<uint8_t>& rgba) {
   if (!device) return false;
   rgba.resize(size_t{device->BackBufferWidth()} * device->BackBufferHeight() * 4);
   return device->ReadBackBuffer(rgba.data());
+}
+
+void DeviceFinish() {
+  if (device) device->Finish();
 }
 
 bool DeviceRequestBackBufferRead() { return device && device->RequestBackBufferRead(); }

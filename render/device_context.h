@@ -35,6 +35,8 @@ void DeviceEndScene();
 // Whole current target: colour only / depth only.
 void DeviceClearColor(uint32_t colour);
 void DeviceClearDepth(float depth);
+// The alpha channel of the current target alone; its colours stay.
+void DeviceClearAlpha(uint8_t alpha);
 void DevicePresent();
 // Render target 0 = the record's surface.
 void DeviceSetRenderTarget(const CTexture* target);
@@ -51,5 +53,7 @@ std::shared_ptr<gfx::Effect> LoadShaderProgram(ShaderId id, const char* name);
 // Back buffer readback (RGBA8, top row first, width * height * 4 bytes; see
 // gfx::Device). The vector is resized to fit.
 bool DeviceReadBackBuffer(std::vector<uint8_t>& rgba);
+// Waits for the GPU to finish what was drawn so far.
+void DeviceFinish();
 bool DeviceRequestBackBufferRead();
 bool DeviceCollectBackBufferRead(std::vector<uint8_t>& rgba);

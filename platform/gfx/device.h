@@ -20,6 +20,9 @@ enum class PixelFormat : uint32_t { A8R8G8B8 };
 enum ClearFlags : uint32_t {
   kClearTarget = 1u,
   kClearDepth = 2u,
+  // The alpha channel of the target alone, to the colour's alpha; red,
+  // green and blue keep their values. Not with kClearTarget.
+  kClearAlpha = 4u,
 };
 
 // The rendering device, with the conventions the program's numbers assume:
@@ -48,6 +51,10 @@ class Device {
   // dropping it. Setting none, or anything for another index, fails.
   virtual std::shared_ptr<Surface> GetRenderTarget(uint32_t index) = 0;
   virtual bool SetRenderTarget(uint32_t index, const std::shared_ptr<Surface>& surface) = 0;
+  // Copies every pixel of one surface onto another of the same size, byte
+  // for byte; false (nothing copied) for missing or differently sized
+  // surfaces. The current render target stays.
+  virtual bool StretchRect(const std::shared_ptr<Surface>& source, const std::shared_ptr<Surface>& destination) = 0;
 
   // RGBA8 pixels, top row first, with a full mip chain; none for an empty or
   // inconsistent image.
@@ -86,6 +93,8 @@ class Device {
   virtual bool ReadBackBuffer(uint8_t* rgba) = 0;
   virtual bool RequestBackBufferRead() = 0;
   virtual bool CollectBackBufferRead(uint8_t* rgba) = 0;
+  // Waits until everything drawn so far is done (for timing a frame).
+  virtual void Finish() = 0;
 
   // Debug aid: apply every state before every draw instead of only the
   // changed ones, so a fault in the state cache shows as a different picture.

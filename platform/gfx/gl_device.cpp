@@ -209,10 +209,12 @@ void GlDevice::EndScene() { inScene = false; }
 void GlDevice::Clear(uint32_t flags, uint32_t colour, float depth) {
   EnsureCurrent();
   GLbitfield mask = 0;
-  if (flags & kClearTarget) {
+  const bool alphaOnly = (flags & kClearAlpha) && !(flags & kClearTarget);
+  if (flags & (kClearTarget | kClearAlpha)) {
     glClearColor(static_cast<float>((colour >> 16) & 0xFF) / 255.0f, static_cast<float>((colour >> 8) & 0xFF) / 255.0f,
                  static_cast<float>(colour & 0xFF) / 255.0f, static_cast<float>(colour >> 24) / 255.0f);
     mask |= GL_COLOR_BUFFER_BIT;
+    if (alphaOnly) glColorMask(GL_FALSE, GL_FALSE, GL_FALSE, GL_TRUE);
   }
   const bool depthMasked = !applied.Get(RenderState::ZWriteEnable);
   if (flags & kClearDepth) {
@@ -222,6 +224,7 @@ void GlDevice::Clear(uint32_t flags, uint32_t colour, float depth) {
     mask |= GL_DEPTH_BUFFER_BIT;
   }
   if (mask) glClear(mask);
+  if (alphaOnly) glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
   if ((flags & kClearDepth) && depthMasked) glDepthMask(GL_FALSE);
 }
 
@@ -256,6 +259,19 @@ bool GlDevice::SetRenderTarget(uint32_t index, const std::shared_ptr<Surface>& s
     renderTarget = surface;
     BindFramebuffer(target->Target());
   }
+  return true;
+}
+
+bool GlDevice::StretchRect(const std::shared_ptr<Surface>& source, const std::shared_ptr<Surface>& destination) {
+  EnsureCurrent();
+  auto* from = dynamic_cast<GlSurface*>(source.get());
+  auto* to = dynamic_cast<GlSurface*>(destination.get());
+  if (!from || !to || from->Width() != to->Width() || from->Height() != to->Height()) return false;
+  const auto w = static_cast<GLint>(from->Width()), h = static_cast<GLint>(from->Height());
+  glBindFramebuffer(GL_READ_FRAMEBUFFER, from->Target().fbo);
+  glBindFramebuffer(GL_DRAW_FRAMEBUFFER, to->Target().fbo);
+  glBlitFramebuffer(0, 0, w, h, 0, 0, w, h, GL_COLOR_BUFFER_BIT, GL_NEAREST);
+  glBindFramebuffer(GL_FRAMEBUFFER, static_cast<const GlSurface*>(renderTarget.get())->Target().fbo);
   return true;
 }
 
@@ -481,6 +497,11 @@ bool GlDevice::CollectBackBufferRead(uint8_t* rgba) {
   glUnmapBuffer(GL_PIXEL_PACK_BUFFER);
   glBindBuffer(GL_PIXEL_PACK_BUFFER, 0);
   return pixels != nullptr;
+}
+
+void GlDevice::Finish() {
+  EnsureCurrent();
+  glFinish();
 }
 
 // --- creation ---

@@ -100,6 +100,7 @@ class GlDevice : public Device {
   void Present() override;
   std::shared_ptr<Surface> GetRenderTarget(uint32_t index) override;
   bool SetRenderTarget(uint32_t index, const std::shared_ptr<Surface>& surface) override;
+  bool StretchRect(const std::shared_ptr<Surface>& source, const std::shared_ptr<Surface>& destination) override;
   std::shared_ptr<Texture> CreateTexture(const ImageData& image) override;
   std::shared_ptr<Texture> CreateRenderTarget(uint32_t width, uint32_t height, PixelFormat format) override;
   std::shared_ptr<VertexDeclaration> CreateVertexDeclaration(std::span<const VertexElement> elements) override;
@@ -115,6 +116,7 @@ class GlDevice : public Device {
   bool ReadBackBuffer(uint8_t* rgba) override;
   bool RequestBackBufferRead() override;
   bool CollectBackBufferRead(uint8_t* rgba) override;
+  void Finish() override;
   void SetForceAllStates(bool force) override { forceAllStates = force; }
 
   // --- for the GL objects of this device ---

@@ -213,6 +213,7 @@ void RecordingDevice::Clear(uint32_t flags, uint32_t colour, float depth) {
   std::string what;
   if (flags & kClearTarget) what = "Target";
   if (flags & kClearDepth) what += what.empty() ? "Depth" : "|Depth";
+  if (flags & kClearAlpha) what += what.empty() ? "Alpha" : "|Alpha";
   Record({"Clear", {what.empty() ? "0" : what, Hex(colour), Number(depth)}, {}});
 }
 
@@ -228,6 +229,12 @@ bool RecordingDevice::SetRenderTarget(uint32_t index, const std::shared_ptr<Surf
   if (index != 0 || !surface) return false;
   renderTarget = surface;
   return true;
+}
+
+bool RecordingDevice::StretchRect(const std::shared_ptr<Surface>& source, const std::shared_ptr<Surface>& destination) {
+  Record({"StretchRect", {LabelOf(source.get()), LabelOf(destination.get())}, {}});
+  return source && destination && source->Width() == destination->Width() &&
+         source->Height() == destination->Height();
 }
 
 std::shared_ptr<Texture> RecordingDevice::CreateTexture(const ImageData& image) {

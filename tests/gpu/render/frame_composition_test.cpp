@@ -128,6 +128,7 @@ TEST_F(FrameComposition, WithoutTheSplitTheBackBufferIsAnExactCopyWhateverTheMus
   ASSERT_TRUE(StartDisplay(Mode(1280, 720)));
   std::unique_ptr<CTexture> pattern = MakeTexture(OpaquePattern(640, 720, 5));
   CDemo demo;
+  demo.alwaysThroughSplit = true;
   PlayLoudMusic(demo);
   // Half the picture patterned, half left transparent white; a faint
   // overlay gives the scene's alpha values other than 0 and 1.
@@ -141,6 +142,64 @@ TEST_F(FrameComposition, WithoutTheSplitTheBackBufferIsAnExactCopyWhateverTheMus
   EXPECT_TRUE(Rgb(back.rgba) == Rgb(scene.rgba)) << "colour for colour";
   EXPECT_EQ(scene.At(1000, 600), 0x00FFFFFFu) << "the picture starts white with zero alpha";
   EXPECT_EQ(back.At(1000, 600), 0xFFFFFFFFu);
+}
+
+// An effect that switches the split on from its update, as the switch
+// effect does, and draws a patterned picture with a faint overlay.
+class SwitchingScene : public CEffect {
+ public:
+  SwitchingScene(CDemo& sequencer, const CTexture* picture, bool switchOn)
+      : demo(sequencer), pattern(picture), on(switchOn) {
+    SetDuration(100.0f);
+  }
+  void Update(float dt) override {
+    CEffect::Update(dt);
+    if (on) demo.SetRGBSplit(true);
+  }
+  void Render() override {
+    DrawTexturedQuad(pattern, {0, 0}, {640, 720}, 0xFFFFFFFF);
+    DrawQuad({600, 100}, {300, 300}, 0x40FF8000);
+  }
+
+ private:
+  CDemo& demo;
+  const CTexture* pattern;
+  bool on;
+};
+
+// Drawing straight onto the back buffer while the split can only copy must
+// give the bytes of the frame drawn through the split, alpha included, and
+// a split that switches on within a frame, or has not quite died away, must
+// still be drawn as through the split.
+TEST_F(FrameComposition, DirectDrawingGivesTheBytesOfTheFrameDrawnThroughTheSplit) {
+  ASSERT_TRUE(StartDisplay(Mode(1280, 720)));
+  std::unique_ptr<CTexture> pattern = MakeTexture(OpaquePattern(640, 720, 5));
+  struct Case {
+    const char* name;
+    bool switchOn;
+    float amountBefore;
+  };
+  const Case cases[] = {
+      {"split off", false, 0.0f},
+      {"split switched on in the frame", true, 0.0f},
+      {"split dying away", false, 1e-30f},
+      {"split still visible", false, 0.5f},
+  };
+  for (const Case& c : cases) {
+    std::vector<Picture> pictures;
+    for (bool throughSplit : {true, false}) {
+      CDemo demo;
+      demo.alwaysThroughSplit = throughSplit;
+      PlayLoudMusic(demo);
+      demo.rgbSplitAmount = c.amountBefore;
+      demo.AddEffect(new SwitchingScene(demo, pattern.get(), c.switchOn));
+      Frame(demo, 0.02f);
+      pictures.push_back(ReadBackBuffer());
+      StopMusic(demo.music);
+    }
+    EXPECT_TRUE(pictures[0].rgba == pictures[1].rgba) << c.name;
+    EXPECT_EQ(pictures[1].At(1000, 600), 0xFFFFFFFFu) << c.name << ": opaque where nothing was drawn";
+  }
 }
 
 TEST_F(FrameComposition, SplitStrengthEasesTowardTheRequest) {
@@ -189,6 +248,7 @@ TEST_F(FrameComposition, LetterboxedPictureLiesBetweenTwoBlackBands) {
 TEST_F(FrameComposition, PanelsAreUpdatedInTurnButDrawnOnTheBackBufferAfterThePicture) {
   ASSERT_TRUE(StartDisplay(Mode(1280, 720)));
   CDemo demo;
+  demo.alwaysThroughSplit = true;  // so the picture's surface tells the two apart
   auto add = [&](const char* name, bool afterSplit) {
     auto* effect = new DrawingEffect(&log, name, afterSplit);
     effect->onSurface = SurfaceNamer(demo);
