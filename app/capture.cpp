@@ -360,7 +360,7 @@ int RunCapture(const CaptureOptions& options, const PlayOptions& play) {
         }
         if (ok) travelling.push_back(current);
       }
-      if (!video && !timings.Wanted() && frames.AllWritten(frame)) break;
+      if (!video && (frames.Wanted() || !timings.Wanted()) && frames.AllWritten(frame)) break;
       progress.Frame(frame + 1);
     }
     while (ok && !travelling.empty()) ok = writeOldest();

@@ -23,6 +23,7 @@ CAssetCaches::CAssetCaches(AssetLoaders assetLoaders) : loaders(std::move(assetL
 
 bool CAssetCaches::PreloadStep(float& progress) {
   const int32_t p = preloadPosition;
+  if (p == 0 && loaders.readAhead) loaders.readAhead();
   if (p < MeshAssetCount) {
     const AssetRow& row = AssetTable.meshes[p];
     meshCache[row.id] = Load(loaders.loadMesh, row);

@@ -19,6 +19,9 @@ struct AssetLoaders {
   std::function<std::unique_ptr<CMesh>(int32_t id, const char* name)> loadMesh;
   std::function<std::shared_ptr<gfx::Effect>(int32_t id, const char* name)> loadShader;
   std::function<std::unique_ptr<CTexture>(int32_t id, const char* name)> loadTexture;
+  // Optional: called once, before the first asset loads, so the loaders
+  // can start reading the table ahead.
+  std::function<void()> readAhead;
 };
 
 // The three caches of preloaded assets, keyed by resource id, and the

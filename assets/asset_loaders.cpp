@@ -1,18 +1,37 @@
 #include "assets/asset_loaders.h"
 
+#include <algorithm>
 #include <optional>
+#include <thread>
 
+#include "assets/asset_prefetch.h"
 #include "assets/raw_resource.h"
 #include "platform/formats/png_decoder.h"
 #include "platform/formats/xfile.h"
 #include "render/device_context.h"
+
+namespace {
+
+AssetPrefetch prefetch;
+
+// Workers beside the frame loop's thread and llvmpipe's: a few are enough
+// to stay ahead of one asset per frame.
+uint32_t ReadAheadWorkers() {
+  const uint32_t cores = std::thread::hardware_concurrency();
+  return std::clamp(cores / 4, 1u, 3u);
+}
+
+}  // namespace
+
+void StopReadingAhead() { prefetch.Stop(); }
 
 std::unique_ptr<CTexture> LoadTexture(TextureId id, const char* /*name*/) {
   uint32_t size = 0;
   const void* bytes = LoadRawResource(IdNumber(id), "RCDATA", &size);
   gfx::Device* device = GetDevice();
   if (!bytes || !device) return nullptr;
-  std::optional<gfx::ImageData> image = formats::DecodePng(bytes, size);
+  std::optional<gfx::ImageData> image = prefetch.TakeImage(IdNumber(id));
+  if (!image) image = formats::DecodePng(bytes, size);
   if (!image) return nullptr;
   auto record = std::make_unique<CTexture>();
   record->texture = device->CreateTexture(*image);
@@ -27,7 +46,8 @@ std::unique_ptr<CMesh> LoadMesh(MeshId id, const char* /*name*/) {
   const void* bytes = LoadRawResource(IdNumber(id), "RCDATA", &size);
   gfx::Device* device = GetDevice();
   if (!bytes || !device) return nullptr;
-  std::optional<formats::XFileMesh> file = formats::LoadXFileMesh(bytes, size);
+  std::optional<formats::XFileMesh> file = prefetch.TakeMesh(IdNumber(id));
+  if (!file) file = formats::LoadXFileMesh(bytes, size);
   if (!file) return nullptr;
   std::shared_ptr<gfx::Mesh> mesh = device->CreateMesh(file->mesh);
   if (!mesh) return nullptr;
@@ -38,5 +58,6 @@ AssetLoaders DeviceAssetLoaders() {
   // The asset table keys its rows by number.
   return {[](int32_t id, const char* name) { return LoadMesh(MeshId{id}, name); },
           [](int32_t id, const char* name) { return LoadShaderProgram(ShaderId{id}, name); },
-          [](int32_t id, const char* name) { return LoadTexture(TextureId{id}, name); }};
+          [](int32_t id, const char* name) { return LoadTexture(TextureId{id}, name); },
+          [] { prefetch.Start(ReadAheadWorkers()); }};
 }

@@ -15,5 +15,9 @@ std::unique_ptr<CTexture> LoadTexture(TextureId id, const char* name);
 // the resource is missing, malformed or holds no triangles.
 std::unique_ptr<CMesh> LoadMesh(MeshId id, const char* name);
 
-// LoadMesh, LoadShaderProgram and LoadTexture, on the display's device.
+// LoadMesh, LoadShaderProgram and LoadTexture, on the display's device,
+// with the table's meshes and pictures read ahead on worker threads from
+// the first preload step on.
 AssetLoaders DeviceAssetLoaders();
+// Stops the reading ahead (at shut-down; results not taken are dropped).
+void StopReadingAhead();

@@ -140,6 +140,7 @@ class GlDevice : public Device {
  private:
   bool CreateFramebuffer(GlFramebuffer& target, uint32_t width, uint32_t height);
   void GrowDepth(uint32_t width, uint32_t height);
+  void WarmUpMipmaps();
   void BindFramebuffer(GlFramebuffer& target);
   void ApplyState(RenderState state, uint32_t value);
   void ApplyStates();

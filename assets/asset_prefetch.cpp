@@ -1,0 +1,99 @@
+#include "assets/asset_prefetch.h"
+
+#include "assets/asset_table.h"
+#include "assets/raw_resource.h"
+#include "platform/formats/png_decoder.h"
+
+namespace {
+
+// How many assets may wait decoded beyond the one taken last: enough to
+// keep every worker busy through a run of large pictures, few enough that
+// the decoded copies waiting for their upload stay small.
+constexpr size_t kReadAhead = 12;
+
+}  // namespace
+
+AssetPrefetch::~AssetPrefetch() { Stop(); }
+
+void AssetPrefetch::Start(uint32_t workers) {
+  std::lock_guard<std::mutex> lock(mutex);
+  if (!threads.empty() || stopping) return;
+  auto add = [&](Kind kind, const AssetRow& row) {
+    uint32_t size = 0;
+    const void* bytes = LoadRawResource(row.id, "RCDATA", &size);
+    if (bytes) jobs.push_back({kind, row.id, bytes, size});
+  };
+  for (const AssetRow& row : AssetTable.meshes) add(Kind::Mesh, row);
+  for (const AssetRow& row : AssetTable.textures) add(Kind::Image, row);
+  for (uint32_t i = 0; i < workers; ++i) threads.emplace_back([this] { Work(); });
+}
+
+void AssetPrefetch::Stop() {
+  {
+    std::lock_guard<std::mutex> lock(mutex);
+    stopping = true;
+  }
+  changed.notify_all();
+  for (std::thread& thread : threads) thread.join();
+  threads.clear();
+}
+
+void AssetPrefetch::Work() {
+  std::unique_lock<std::mutex> lock(mutex);
+  while (true) {
+    changed.wait(lock, [&] { return stopping || (next < jobs.size() && next < taken + kReadAhead); });
+    if (stopping) return;
+    Job& job = jobs[next++];
+    if (job.state != State::Waiting) continue;  // its loader read it itself
+    job.state = State::Reading;
+    lock.unlock();
+    // Each job is only touched by its worker until it is marked done.
+    if (job.kind == Kind::Mesh) {
+      job.mesh = formats::LoadXFileMesh(job.bytes, job.size);
+    } else {
+      job.image = formats::DecodePng(job.bytes, job.size);
+    }
+    lock.lock();
+    job.state = State::Done;
+    changed.notify_all();
+  }
+}
+
+int32_t AssetPrefetch::Find(Kind kind, int32_t id) const {
+  for (size_t i = 0; i < jobs.size(); ++i) {
+    if (jobs[i].kind == kind && jobs[i].id == id) return static_cast<int32_t>(i);
+  }
+  return -1;
+}
+
+AssetPrefetch::Job* AssetPrefetch::Take(Kind kind, int32_t id, std::unique_lock<std::mutex>& lock) {
+  const int32_t found = Find(kind, id);
+  if (found < 0 || threads.empty()) return nullptr;
+  Job& job = jobs[static_cast<size_t>(found)];
+  if (job.state == State::Taken) return nullptr;
+  // The preload goes in table order: whatever lies before this job will
+  // never be asked for by the preload again.
+  if (static_cast<size_t>(found) + 1 > taken) taken = static_cast<size_t>(found) + 1;
+  if (job.state == State::Waiting) {
+    // Not started: the loader reads it at once rather than wait in line.
+    job.state = State::Taken;
+    changed.notify_all();
+    return nullptr;
+  }
+  changed.notify_all();
+  changed.wait(lock, [&] { return job.state == State::Done; });
+  job.state = State::Taken;
+  return &job;
+}
+
+std::optional<formats::XFileMesh> AssetPrefetch::TakeMesh(int32_t id) {
+  std::unique_lock<std::mutex> lock(mutex);
+  Job* job = Take(Kind::Mesh, id, lock);
+  return job ? std::move(job->mesh) : std::nullopt;
+}
+
+std::optional<gfx::ImageData> AssetPrefetch::TakeImage(int32_t id) {
+  std::unique_lock<std::mutex> lock(mutex);
+  Job* job = Take(Kind::Image, id, lock);
+  return job ? std::move(job->image) : std::nullopt;
+}

@@ -1,0 +1,63 @@
+#pragma once
+#include <condition_variable>
+#include <cstdint>
+#include <mutex>
+#include <optional>
+#include <thread>
+#include <vector>
+
+#include "platform/formats/xfile.h"
+#include "platform/gfx/image_data.h"
+
+// Reads the asset table's meshes and pictures ahead of the preload on
+// worker threads: X files parsed, PNGs decoded, in preload order and at most
+// a few assets ahead of the one taken last, so a preload step only hands
+// the finished result to the device. The order of loading, and what each
+// cache holds at each frame, do not change: a result is only taken by the
+// loader of its asset, and an asset that is not (or no longer) read ahead
+// is read by its loader as before.
+class AssetPrefetch {
+ public:
+  AssetPrefetch() = default;
+  // Stops the workers: results not taken are dropped.
+  ~AssetPrefetch();
+  AssetPrefetch(const AssetPrefetch&) = delete;
+  AssetPrefetch& operator=(const AssetPrefetch&) = delete;
+
+  // Starts reading the table ahead; once only. Resource bytes are looked up
+  // here, on the calling thread; the workers only decode them.
+  void Start(uint32_t workers);
+  // The result for that mesh or picture, waiting for it when it is being
+  // read; none when it is not read ahead (or was taken already), and also
+  // when reading it failed, which its loader then finds out for itself.
+  std::optional<formats::XFileMesh> TakeMesh(int32_t id);
+  std::optional<gfx::ImageData> TakeImage(int32_t id);
+  void Stop();
+
+ private:
+  enum class Kind { Mesh, Image };
+  enum class State { Waiting, Reading, Done, Taken };
+  struct Job {
+    Kind kind;
+    int32_t id;
+    const void* bytes;
+    uint32_t size;
+    State state = State::Waiting;
+    std::optional<formats::XFileMesh> mesh;
+    std::optional<gfx::ImageData> image;
+  };
+
+  void Work();
+  // The job of that asset, or -1.
+  int32_t Find(Kind kind, int32_t id) const;
+  // Waits for the job and moves its result out.
+  Job* Take(Kind kind, int32_t id, std::unique_lock<std::mutex>& lock);
+
+  std::mutex mutex;
+  std::condition_variable changed;
+  std::vector<Job> jobs;
+  std::vector<std::thread> threads;
+  size_t next = 0;        // the first job no worker has started
+  size_t taken = 0;       // jobs before this one are all taken or passed
+  bool stopping = false;
+};
