@@ -53,8 +53,9 @@ TEST(AssetPrefetch, TakenOutOfOrderOrNotStartedGivesNoneOrTheResult) {
   EXPECT_FALSE(prefetch.TakeMesh(last.id)) << "kinds are kept apart";
   EXPECT_FALSE(prefetch.TakeImage(-5)) << "an id outside the table";
   // Those behind it are still read, and handed out when asked for.
-  if (std::optional<gfx::ImageData> behind = prefetch.TakeImage(AssetTable.textures[1].id))
+  if (std::optional<gfx::ImageData> behind = prefetch.TakeImage(AssetTable.textures[1].id)) {
     EXPECT_TRUE(behind->rgba == DecodeDirectly(AssetTable.textures[1].id)->rgba);
+  }
   prefetch.Stop();
   EXPECT_FALSE(prefetch.TakeImage(AssetTable.textures[2].id)) << "nothing is handed out after the stop";
 }
