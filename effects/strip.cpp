@@ -1,0 +1,3 @@
+#include "effects/strip.h"
+
+constinit bool zoomTextStarted = false;
