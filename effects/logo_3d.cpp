@@ -2,17 +2,16 @@
 
 #include <cmath>
 
-#include "app/display.h"
 #include "assets/assets.h"
 #include "assets/sync_table.h"
-#include "assets/texture.h"
 #include "core/effect_class.h"
-#include "platform/gfx/device.h"
-#include "render/camera.h"
+#include "render/device_context.h"
 #include "render/draw2d.h"
-#include "render/mesh.h"
+#include "render/mesh_drawing.h"
+#include "render/passes.h"
 #include "render/post_chain.h"
 #include "render/scene_targets.h"
+#include "render/texture.h"
 
 const LogoObjectKind logoObjectKinds[LogoObjectKindCount] = {
     {176, 193, false, 0.0f, 0.0f},   // win_logo
@@ -71,24 +70,13 @@ Matrix4 ObjectWorld(const LogoObject& object, const LogoObjectKind& kind) {
 }
 
 // An object whose mesh or map did not load is left out.
-void DrawObject(gfx::Effect& program, const CCamera& camera, const LogoObject& object) {
+void DrawObject(gfx::Effect* program, const LogoObject& object) {
   const LogoObjectKind& kind = logoObjectKinds[object.kind];
   const CMesh* mesh = GetMesh(kind.meshId);
   const CTexture* texture = GetTexture(kind.textureId);
   if (!mesh || !texture) return;
-  const Matrix4 model = ObjectWorld(object, kind);
-  program.SetMatrix("g_mModel", model);
-  Matrix4 modelView = model;
-  program.SetMatrix("g_mModelView", modelView.Multiply(camera.GetView()));
-  program.SetTexture("g_txScene", texture->texture);
-  uint32_t passes = 0;
-  if (!program.Begin(&passes)) return;
-  for (uint32_t p = 0; p < passes; ++p) {
-    program.BeginPass(p);
-    mesh->DrawSubsets();
-    program.EndPass();
-  }
-  program.End();
+  program->SetTexture("g_txScene", texture->texture);
+  DrawMesh(program, mesh, ObjectWorld(object, kind));
 }
 
 }  // namespace
@@ -106,7 +94,6 @@ void C3DLogo::Update(float dt) {
 
 void C3DLogo::Render() {
   gfx::Device* device = GetDevice();
-  CCamera* camera = GetCurrentCamera();
   if (!device) return;
   gfx::Effect* program = GetShader(kSceneProgram);
 
@@ -114,25 +101,25 @@ void C3DLogo::Render() {
   device->SetRenderState(gfx::RenderState::ZWriteEnable, true);
   device->SetRenderState(gfx::RenderState::AlphaBlendEnable, true);
   device->SetRenderState(gfx::RenderState::AlphaTestEnable, false);
-  device->SetVertexDeclaration(GetVertexLayout(PosColNormTex));
+  SetVertexLayout(PosColNormTex);
 
   BeginSceneCapture(kClearColour);
   SelectSceneTarget(0);
 
-  // Without the program or a camera nothing can be drawn, but the chain
-  // and the final quad still run, over an empty scene.
-  if (program && camera) {
-    program->SetMatrix("g_mProj", camera->GetProjection());
+  // Without the program nothing can be drawn, but the chain and the final
+  // quad still run, over an empty scene. Each object's draw sets the
+  // camera's projection with its own matrices.
+  if (program) {
     program->SetTechnique("RenderSceneOnePass");
     // The solid sweep, then the wireframe sweep while the overlay is on and
-    // the music reaches the band; a value past 1 is passed on as it is.
+    // the music reaches the band; a strength past 1 is passed on as it is.
     program->SetFloat("g_fAlpha", 1.0f);
-    for (const LogoObject& object : logoObjects) DrawObject(*program, *camera, object);
+    for (const LogoObject& object : logoObjects) DrawObject(program, object);
     const float strength = GetSyncValue(kWireframeSync);
     if (strength != 0.0f && wireframeOverlay) {
       program->SetFloat("g_fAlpha", 1.0f - strength);
       device->SetRenderState(gfx::RenderState::FillMode, gfx::Fill::Wireframe);
-      for (const LogoObject& object : logoObjects) DrawObject(*program, *camera, object);
+      for (const LogoObject& object : logoObjects) DrawObject(program, object);
     }
   }
   device->SetRenderState(gfx::RenderState::AlphaTestEnable, true);

@@ -10,6 +10,7 @@
 #include "core/timeline.h"
 #include "effects/logo_3d.h"
 #include "render/camera.h"
+#include "render/device_context.h"
 #include "render/scene_targets.h"
 #include "tests/support/audio/audio_fixture.h"
 #include "tests/support/core/isolated_registry.h"

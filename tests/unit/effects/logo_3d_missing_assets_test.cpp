@@ -12,10 +12,10 @@
 
 #include "assets/assets.h"
 #include "assets/sync_table.h"
-#include "assets/texture.h"
 #include "effects/logo_3d.h"
 #include "render/mesh.h"
 #include "render/scene_targets.h"
+#include "render/texture.h"
 #include "tests/support/effects/showcase_calls.h"
 
 namespace showcasetest {

@@ -9,12 +9,12 @@
 
 #include "assets/assets.h"
 #include "assets/sync_table.h"
-#include "assets/texture.h"
 #include "core/effect_class.h"
 #include "effects/logo_3d.h"
 #include "render/camera.h"
 #include "render/mesh.h"
 #include "render/scene_targets.h"
+#include "render/texture.h"
 #include "tests/support/effects/showcase_calls.h"
 
 namespace showcasetest {

@@ -6,14 +6,15 @@
 #include <string>
 
 #include "app/display.h"
-#include "app/frame_clock.h"
 #include "core/demo.h"
 #include "core/effect_class.h"
+#include "core/frame_clock.h"
 #include "core/timeline.h"
 #include "effects/logo_3d.h"
 #include "effects/rgb_split.h"
 #include "effects/wireframe.h"
 #include "platform/gfx/recording_device.h"
+#include "render/device_context.h"
 #include "tests/support/core/isolated_registry.h"
 
 namespace {
