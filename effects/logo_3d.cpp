@@ -1,0 +1,137 @@
+#include "effects/logo_3d.h"
+
+#include <cmath>
+
+#include "assets/assets.h"
+#include "assets/sync_table.h"
+#include "core/effect_class.h"
+#include "render/device_context.h"
+#include "render/draw2d.h"
+#include "render/mesh_drawing.h"
+#include "render/passes.h"
+#include "render/post_chain.h"
+#include "render/scene_targets.h"
+#include "render/texture.h"
+
+const LogoObjectKind logoObjectKinds[LogoObjectKindCount] = {
+    {176, 193, false, 0.0f, 0.0f},   // win_logo
+    {177, 196, false, 0.0f, 0.0f},   // amiga_logo
+    {178, 195, false, 0.0f, 0.0f},   // atari_logo
+    {179, 199, false, 0.0f, 0.0f},   // commodore_logo
+    {180, 190, false, 0.0f, 0.0f},   // sinclair_logo
+    {139, 164, false, 0.0f, 0.0f},   // item_kelvane
+    {168, 197, true, 0.0f, 0.0f},    // chip1
+    {169, 186, true, 270.0f, 0.0f},  // xwing
+    {171, 187, true, 0.0f, 0.0f},    // disc35
+    {174, 194, true, 0.0f, 0.0f},    // ram
+    {172, 188, true, 20.0f, 90.0f},  // keys
+    {173, 189, true, 20.0f, 90.0f},  // monitor
+    {181, 191, false, 0.0f, 0.0f},   // spaceinvader
+};
+
+std::list<LogoObject> logoObjects;
+bool wireframeOverlay = false;
+
+void AddLogoObject(int32_t kind, const Vector3& position) {
+  // The kind indexes the table at every draw.
+  if (kind < 0 || kind >= LogoObjectKindCount) return;
+  logoObjects.push_back({kind, position, LogoObjectLife});
+}
+
+void SetWireframeOverlay(bool on) { wireframeOverlay = on; }
+
+namespace {
+
+constexpr int32_t kSceneProgram = 106;
+// The bloom, in the order it runs.
+constexpr int32_t kBloomPrograms[] = {112, 110, 119, 120, 113};
+// SYNC_OBJECT_WIREFRAME: the music's strength of the wireframe sweep.
+constexpr int32_t kWireframeSync = 2;
+// The scene's clear colour: white with zero alpha, so what no object covers
+// stays out of the bloom's bright pass and the final quad's alpha test.
+constexpr uint32_t kClearColour = 0x00FFFFFF;
+constexpr float kDegrees = 0.017453292f;
+constexpr float kModelScale = 0.01f;
+// The sharp picture laid over the bloom reaches 64 units past the top and
+// left edges of the screen, so it is anchored at the bottom-right corner.
+constexpr float kOverscan = 64.0f;
+
+Matrix4 ObjectWorld(const LogoObject& object, const LogoObjectKind& kind) {
+  const float ax = kind.tiltDegrees * kDegrees + std::sin(object.life * 0.1f) * 0.31415927f;
+  const float ay = kind.spins ? kind.turnDegrees * kDegrees + object.life * 2.0f
+                              : std::sin(object.life) * 0.62831855f + kind.turnDegrees * kDegrees;
+  // Scaled, turned about x, then about y, then moved.
+  Matrix4 m = Matrix4::Identity;
+  m.Multiply(Matrix4::MakeScaling(kModelScale, kModelScale, kModelScale));
+  m.Multiply(Matrix4::MakeRotationX(ax));
+  m.Multiply(Matrix4::MakeRotationY(ay));
+  m.Multiply(Matrix4::MakeTranslation(object.position));
+  return m;
+}
+
+// An object whose mesh or map did not load is left out.
+void DrawObject(gfx::Effect* program, const LogoObject& object) {
+  const LogoObjectKind& kind = logoObjectKinds[object.kind];
+  const CMesh* mesh = GetMesh(kind.meshId);
+  const CTexture* texture = GetTexture(kind.textureId);
+  if (!mesh || !texture) return;
+  program->SetTexture("g_txScene", texture->texture);
+  DrawMesh(program, mesh, ObjectWorld(object, kind));
+}
+
+}  // namespace
+
+C3DLogo::C3DLogo() { logoObjects.clear(); }
+
+void C3DLogo::Update(float dt) {
+  CEffect::Update(dt);
+  for (auto it = logoObjects.begin(); it != logoObjects.end();) {
+    it->life = it->life - dt;
+    // Exactly 0 is still shown once more.
+    it = it->life < 0.0f ? logoObjects.erase(it) : std::next(it);
+  }
+}
+
+void C3DLogo::Render() {
+  gfx::Device* device = GetDevice();
+  if (!device) return;
+  gfx::Effect* program = GetShader(kSceneProgram);
+
+  device->SetRenderState(gfx::RenderState::ZEnable, true);
+  device->SetRenderState(gfx::RenderState::ZWriteEnable, true);
+  device->SetRenderState(gfx::RenderState::AlphaBlendEnable, true);
+  device->SetRenderState(gfx::RenderState::AlphaTestEnable, false);
+  SetVertexLayout(PosColNormTex);
+
+  BeginSceneCapture(kClearColour);
+  SelectSceneTarget(0);
+
+  // Without the program nothing can be drawn, but the chain and the final
+  // quad still run, over an empty scene. Each object's draw sets the
+  // camera's projection with its own matrices.
+  if (program) {
+    program->SetTechnique("RenderSceneOnePass");
+    // The solid sweep, then the wireframe sweep while the overlay is on and
+    // the music reaches the band; a strength past 1 is passed on as it is.
+    program->SetFloat("g_fAlpha", 1.0f);
+    for (const LogoObject& object : logoObjects) DrawObject(program, object);
+    const float strength = GetSyncValue(kWireframeSync);
+    if (strength != 0.0f && wireframeOverlay) {
+      program->SetFloat("g_fAlpha", 1.0f - strength);
+      device->SetRenderState(gfx::RenderState::FillMode, gfx::Fill::Wireframe);
+      for (const LogoObject& object : logoObjects) DrawObject(program, object);
+    }
+  }
+  device->SetRenderState(gfx::RenderState::AlphaTestEnable, true);
+  device->SetRenderState(gfx::RenderState::FillMode, gfx::Fill::Solid);
+
+  EndSceneCapture();
+  ResetPostChain();
+  for (int32_t id : kBloomPrograms) ApplyPostEffect(GetShader(id));
+  PresentPostResult();
+
+  DrawTexturedQuad(GetSceneColourTarget(), Vector2(-kOverscan, -kOverscan),
+                   Vector2(VirtualWidth + kOverscan, VirtualHeight + kOverscan), 0xFFFFFFFFu);
+}
+
+DEFINE_EFFECT_CLASS(3DLogo, 7);
