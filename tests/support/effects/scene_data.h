@@ -27,6 +27,7 @@ inline constexpr uint32_t kCornerArrowColour = 0xFF000000u;
 inline constexpr uint32_t kCardColours[3] = {0xFFC00000u, 0xFF00A000u, 0xFF0000C0u};
 inline constexpr uint32_t kEmblemColours[4] = {0xFFFF0000u, 0xFF00FF00u, 0xFF0000FFu, 0xFFFFFF00u};
 inline constexpr uint32_t kTitleColour = 0xFF8000C0u;
+inline constexpr uint32_t kSquareColours[4] = {0xFFE06000u, 0xFF00C0C0u, 0xFF6000E0u, 0xFF406020u};
 
 // Every picture of the asset table not listed here is 4 x 4 opaque grey.
 inline constexpr StandInPicture kPictures[] = {
@@ -40,6 +41,7 @@ inline constexpr StandInPicture kPictures[] = {
     {204, 64, 36, {kCardColours[2], kCardColours[2], kCardColours[2], kCardColours[2]}},
     {136, 512, 512, {kEmblemColours[0], kEmblemColours[1], kEmblemColours[2], kEmblemColours[3]}},
     {137, 128, 72, {kTitleColour, kTitleColour, kTitleColour, kTitleColour}},
+    {125, 256, 128, {kSquareColours[0], kSquareColours[1], kSquareColours[2], kSquareColours[3]}},
 };
 
 const StandInPicture& Picture(int32_t id);
