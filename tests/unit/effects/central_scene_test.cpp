@@ -77,10 +77,14 @@ TEST_F(CentralScene, FromTheFlyInToTheZoomTextTheCameraStaysInTheScene) {
   size_t spawned = 0;
   size_t mostArrowsAtOnce = 0;
   float previousHeight = 1e9f;
+  Vector3 previousEye = GetCurrentCamera()->GetPosition();
+  float largestStep = 0.0f;
   while (demo->time < 116.0f) {
     Frame(kSixtieth);
     const CStrip* strip = FindStrip();
-    const Vector3& eye = GetCurrentCamera()->GetPosition();
+    const Vector3 eye = GetCurrentCamera()->GetPosition();
+    const float step = Length(Subtract(eye, previousEye));
+    previousEye = eye;
     if (!strip) {
       // The fly-in: from (-60, 6, 310) down onto (0, 0, 120).
       ASSERT_TRUE(Active(5)) << demo->time;
@@ -91,12 +95,17 @@ TEST_F(CentralScene, FromTheFlyInToTheZoomTextTheCameraStaysInTheScene) {
     }
     ExpectCameraOverTheStrip(*strip, "running");
     if (HasFatalFailure()) return;
+    // Smooth from the hand-over on: at most the follow's first rush.
+    largestStep = std::max(largestStep, step);
+    ASSERT_LT(step, 2.0f) << demo->time;
     // Addresses of arrows gone are reused: new ones are those not there in
     // the frame before.
     for (CEffect* child : strip->children) spawned += !previousArrows.count(child);
     previousArrows = std::set<CEffect*>(strip->children.begin(), strip->children.end());
     mostArrowsAtOnce = std::max(mostArrowsAtOnce, strip->children.size());
-    if (demo->time > 37.0f) ASSERT_FALSE(Active(5)) << "the square has gone by " << demo->time;
+    if (demo->time > 37.0f) {
+      ASSERT_FALSE(Active(5)) << "the square has gone by " << demo->time;
+    }
   }
   const CStrip* strip = FindStrip();
   ASSERT_NE(strip, nullptr) << "the strip waits for the zoom text";
@@ -106,6 +115,7 @@ TEST_F(CentralScene, FromTheFlyInToTheZoomTextTheCameraStaysInTheScene) {
   EXPECT_EQ(spawned, 45u);
   EXPECT_LE(mostArrowsAtOnce, 9u) << "each lives 8 s";
   EXPECT_EQ(strip->placedCount, 39);
+  EXPECT_GT(largestStep, 0.5f) << "the camera did move";
 
   // A stall, then ordinary frames: the camera neither runs away nor dives
   // through the plane.
