@@ -230,6 +230,7 @@ void CStrip::FadeNewestRibs() {
   int32_t rib = ribCount[static_cast<size_t>(segment)] - 1;
   for (int32_t j = 0; j < kFadedRibs; ++j) {
     if (rib < 0) {
+      // Back round the ring: before segment 0 comes segment 63.
       segment = (segment + kSegmentCount - 1) % kSegmentCount;
       rib = ribCount[static_cast<size_t>(segment)] - 1;
       if (rib < 0) continue;
