@@ -130,12 +130,12 @@ std::vector<uint8_t> ShowcaseScene::ReadBackBuffer() {
   return rgba;
 }
 
-std::vector<uint8_t> ShowcaseScene::ReadSceneColourTarget() {
+std::vector<uint8_t> ShowcaseScene::ReadTarget(const CTexture* read) {
   gfx::Device& device = *GetDevice();
   device.SetRenderState(gfx::RenderState::AlphaBlendEnable, false);
   device.SetRenderState(gfx::RenderState::AlphaTestEnable, false);
   device.SetRenderState(gfx::RenderState::ZEnable, false);
-  const CTexture& target = *GetSceneColourTarget();
+  const CTexture& target = read ? *read : *GetSceneColourTarget();
   const float w = static_cast<float>(target.width), h = static_cast<float>(target.height);
   gfxtest::DrawCopy(device, *copy, quadLayout, target.texture, -0.5f, -0.5f, w - 0.5f, h - 0.5f, 0, 0, 1, 1);
   copy->SetTexture("g_txSrcColor", nullptr);
