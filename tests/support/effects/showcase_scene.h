@@ -31,8 +31,6 @@ class ShowcaseScene {
 
   CDemo& Demo() { return *demo; }
   C3DLogo& Showcase() { return *showcase; }
-  uint32_t Width() const { return width; }
-  uint32_t Height() const { return height; }
 
   // A fresh showcase (so no objects), the overlay off, the split off and
   // eased out, the camera back in place, silence.
