@@ -47,8 +47,8 @@ constexpr int32_t kSceneProgram = 106;
 constexpr int32_t kBloomPrograms[] = {112, 110, 119, 120, 113};
 // SYNC_OBJECT_WIREFRAME: the music's strength of the wireframe sweep.
 constexpr int32_t kWireframeSync = 2;
-// The scene's clear colour: white with zero alpha, so what no object covers
-// stays out of the bloom's bright pass and the final quad's alpha test.
+// The scene's clear colour: white with zero alpha, so where no object is the
+// bloom blends nothing in and the final quad's alpha test drops the pixel.
 constexpr uint32_t kClearColour = 0x00FFFFFF;
 constexpr float kDegrees = 0.017453292f;
 constexpr float kModelScale = 0.01f;
@@ -127,6 +127,7 @@ void C3DLogo::Render() {
 
   EndSceneCapture();
   ResetPostChain();
+  // A program that did not load is a step the chain leaves out.
   for (int32_t id : kBloomPrograms) ApplyPostEffect(GetShader(id));
   PresentPostResult();
 
