@@ -154,7 +154,7 @@ SweptFrame WireframeFrame(ShowcaseScene& scene, bool overlay, bool music) {
   SetWireframeOverlay(overlay);
   // Silence reads exactly 0; the first tone sits on band 100.
   scene.PlayMusicAt(music ? 0.3 : 2.0);
-  EXPECT_EQ(GetSyncValue(2) > 1.0f, music) << "the music fixture";
+  EXPECT_EQ(GetSyncValue(SyncRow::ObjectWireframe) > 1.0f, music) << "the music fixture";
   AddLogoObject(kDisc, Vector3::Zero);
   scene.Frame(kHalfLife);
   scene.Frame(kHalfLife);

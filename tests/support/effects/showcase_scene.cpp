@@ -21,7 +21,6 @@ namespace showcasetest {
 
 namespace {
 
-constexpr EffectId kShowcase = 7;
 constexpr float kForever = 1e9f;
 
 // Clears the picture to the scene's backdrop colour, when it has one.
@@ -104,7 +103,7 @@ void ShowcaseScene::Reset() {
   SetWireframeOverlay(false);
   backdrop = 0;
   demo->AddEffect(new Backdrop(backdrop));
-  showcase = static_cast<C3DLogo*>(CreateEffect(kShowcase, kForever));
+  showcase = static_cast<C3DLogo*>(CreateEffect(EffectClassId::Logo3D, kForever));
   demo->AddEffect(showcase);
   demo->camera->SetPosition(Vector3(0.0f, 0.0f, kCameraDistance));
   demo->camera->SetTarget(Vector3::Zero, Vector3::UnitY);
