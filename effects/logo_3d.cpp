@@ -14,19 +14,19 @@
 #include "render/texture.h"
 
 const LogoObjectKind logoObjectKinds[LogoObjectKindCount] = {
-    {176, 193, false, 0.0f, 0.0f},   // win_logo
-    {177, 196, false, 0.0f, 0.0f},   // amiga_logo
-    {178, 195, false, 0.0f, 0.0f},   // atari_logo
-    {179, 199, false, 0.0f, 0.0f},   // commodore_logo
-    {180, 190, false, 0.0f, 0.0f},   // sinclair_logo
-    {139, 164, false, 0.0f, 0.0f},   // item_kelvane
-    {168, 197, true, 0.0f, 0.0f},    // chip1
-    {169, 186, true, 270.0f, 0.0f},  // xwing
-    {171, 187, true, 0.0f, 0.0f},    // disc35
-    {174, 194, true, 0.0f, 0.0f},    // ram
-    {172, 188, true, 20.0f, 90.0f},  // keys
-    {173, 189, true, 20.0f, 90.0f},  // monitor
-    {181, 191, false, 0.0f, 0.0f},   // spaceinvader
+    {MeshId::WinLogo, TextureId::WinLogoAO, false, 0.0f, 0.0f},
+    {MeshId::AmigaLogo, TextureId::AmigaLogoAO, false, 0.0f, 0.0f},
+    {MeshId::AtariLogo, TextureId::AtariLogoAO, false, 0.0f, 0.0f},
+    {MeshId::CommodoreLogo, TextureId::CommodoreLogoAO, false, 0.0f, 0.0f},
+    {MeshId::SinclairLogo, TextureId::SinclairLogoAO, false, 0.0f, 0.0f},
+    {MeshId::ItemKelvane, TextureId::ItemKelvaneAO, false, 0.0f, 0.0f},
+    {MeshId::Chip1, TextureId::Chip1AO, true, 0.0f, 0.0f},
+    {MeshId::Xwing, TextureId::XwingAO, true, 270.0f, 0.0f},
+    {MeshId::Disc35, TextureId::Disc35AO, true, 0.0f, 0.0f},
+    {MeshId::Ram, TextureId::RamAO, true, 0.0f, 0.0f},
+    {MeshId::Keys, TextureId::KeysAO, true, 20.0f, 90.0f},
+    {MeshId::Monitor, TextureId::MonitorAO, true, 20.0f, 90.0f},
+    {MeshId::SpaceInvader, TextureId::SpaceInvaderAO, false, 0.0f, 0.0f},
 };
 
 std::list<LogoObject> logoObjects;
@@ -42,13 +42,11 @@ void SetWireframeOverlay(bool on) { wireframeOverlay = on; }
 
 namespace {
 
-constexpr int32_t kSceneProgram = 106;
 // The bloom, in the order it runs.
-constexpr int32_t kBloomPrograms[] = {112, 110, 119, 120, 113};
-// SYNC_OBJECT_WIREFRAME: the music's strength of the wireframe sweep.
-constexpr int32_t kWireframeSync = 2;
-// The scene's clear colour: white with zero alpha, so what no object covers
-// stays out of the bloom's bright pass and the final quad's alpha test.
+constexpr ShaderId kBloomPrograms[] = {ShaderId::PPColorDownFilter4, ShaderId::PPColorBrightPass,
+                                       ShaderId::PPColorBlurV, ShaderId::PPColorBlurH, ShaderId::PPColorUpFilter4};
+// The scene's clear colour: white with zero alpha, so where no object is the
+// bloom blends nothing in and the final quad's alpha test drops the pixel.
 constexpr uint32_t kClearColour = 0x00FFFFFF;
 constexpr float kDegrees = 0.017453292f;
 constexpr float kModelScale = 0.01f;
@@ -95,7 +93,7 @@ void C3DLogo::Update(float dt) {
 void C3DLogo::Render() {
   gfx::Device* device = GetDevice();
   if (!device) return;
-  gfx::Effect* program = GetShader(kSceneProgram);
+  gfx::Effect* program = GetShader(ShaderId::Scene);
 
   device->SetRenderState(gfx::RenderState::ZEnable, true);
   device->SetRenderState(gfx::RenderState::ZWriteEnable, true);
@@ -115,7 +113,7 @@ void C3DLogo::Render() {
     // the music reaches the band; a strength past 1 is passed on as it is.
     program->SetFloat("g_fAlpha", 1.0f);
     for (const LogoObject& object : logoObjects) DrawObject(program, object);
-    const float strength = GetSyncValue(kWireframeSync);
+    const float strength = GetSyncValue(SyncRow::ObjectWireframe);
     if (strength != 0.0f && wireframeOverlay) {
       program->SetFloat("g_fAlpha", 1.0f - strength);
       device->SetRenderState(gfx::RenderState::FillMode, gfx::Fill::Wireframe);
@@ -127,11 +125,12 @@ void C3DLogo::Render() {
 
   EndSceneCapture();
   ResetPostChain();
-  for (int32_t id : kBloomPrograms) ApplyPostEffect(GetShader(id));
+  // A program that did not load is a step the chain leaves out.
+  for (ShaderId id : kBloomPrograms) ApplyPostEffect(GetShader(id));
   PresentPostResult();
 
   DrawTexturedQuad(GetSceneColourTarget(), Vector2(-kOverscan, -kOverscan),
                    Vector2(VirtualWidth + kOverscan, VirtualHeight + kOverscan), 0xFFFFFFFFu);
 }
 
-DEFINE_EFFECT_CLASS(3DLogo, 7);
+DEFINE_EFFECT_CLASS(3DLogo, EffectClassId::Logo3D);

@@ -12,4 +12,4 @@ CRGBSplit::~CRGBSplit() {
   if (CDemo* demo = GetDemo()) demo->SetRGBSplit(false);
 }
 
-DEFINE_EFFECT_CLASS(RGBSplit, 13);
+DEFINE_EFFECT_CLASS(RGBSplit, EffectClassId::RGBSplit);

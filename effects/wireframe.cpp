@@ -7,4 +7,4 @@ CWireframe::CWireframe() { SetWireframeOverlay(true); }
 
 CWireframe::~CWireframe() { SetWireframeOverlay(false); }
 
-DEFINE_EFFECT_CLASS(Wireframe, 14);
+DEFINE_EFFECT_CLASS(Wireframe, EffectClassId::Wireframe);

@@ -41,7 +41,7 @@ void ShowcaseCalls::SetUp() {
   demo->timelineIndex = TimelineRowCount;
   demo->camera->SetPosition(Vector3(0.0f, 0.0f, kCameraDistance));
   demo->camera->SetTarget(Vector3::Zero, Vector3::UnitY);
-  showcase = static_cast<C3DLogo*>(CreateEffect(7, 100.0f));
+  showcase = static_cast<C3DLogo*>(CreateEffect(EffectClassId::Logo3D, 100.0f));
   ASSERT_NE(showcase, nullptr);
   demo->AddEffect(showcase);
   SetWireframeOverlay(false);
@@ -70,7 +70,7 @@ void ShowcaseCalls::PlayLoudMusic() {
   demo->music = OpenMusicFromMemory(music.data(), static_cast<int32_t>(music.size()));
   PlayMusic(demo->music);
   AdvanceMusicClock(0.3);
-  ASSERT_GT(GetSyncValue(2), 1.0f) << "the music should reach band 100";
+  ASSERT_GT(GetSyncValue(SyncRow::ObjectWireframe), 1.0f) << "the music should reach band 100";
 }
 
 size_t CountOf(const std::vector<std::string>& calls, const std::string& call) {

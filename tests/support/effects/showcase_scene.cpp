@@ -21,7 +21,6 @@ namespace showcasetest {
 
 namespace {
 
-constexpr EffectId kShowcase = 7;
 constexpr float kForever = 1e9f;
 
 // Clears the picture to the scene's backdrop colour, when it has one.
@@ -104,7 +103,7 @@ void ShowcaseScene::Reset() {
   SetWireframeOverlay(false);
   backdrop = 0;
   demo->AddEffect(new Backdrop(backdrop));
-  showcase = static_cast<C3DLogo*>(CreateEffect(kShowcase, kForever));
+  showcase = static_cast<C3DLogo*>(CreateEffect(EffectClassId::Logo3D, kForever));
   demo->AddEffect(showcase);
   demo->camera->SetPosition(Vector3(0.0f, 0.0f, kCameraDistance));
   demo->camera->SetTarget(Vector3::Zero, Vector3::UnitY);
@@ -130,12 +129,12 @@ std::vector<uint8_t> ShowcaseScene::ReadBackBuffer() {
   return rgba;
 }
 
-std::vector<uint8_t> ShowcaseScene::ReadSceneColourTarget() {
+std::vector<uint8_t> ShowcaseScene::ReadTarget(const CTexture* read) {
   gfx::Device& device = *GetDevice();
   device.SetRenderState(gfx::RenderState::AlphaBlendEnable, false);
   device.SetRenderState(gfx::RenderState::AlphaTestEnable, false);
   device.SetRenderState(gfx::RenderState::ZEnable, false);
-  const CTexture& target = *GetSceneColourTarget();
+  const CTexture& target = read ? *read : *GetSceneColourTarget();
   const float w = static_cast<float>(target.width), h = static_cast<float>(target.height);
   gfxtest::DrawCopy(device, *copy, quadLayout, target.texture, -0.5f, -0.5f, w - 0.5f, h - 0.5f, 0, 0, 1, 1);
   copy->SetTexture("g_txSrcColor", nullptr);

@@ -9,6 +9,7 @@
 #include "render/math.h"
 
 class C3DLogo;
+struct CTexture;
 
 // The showcase on the real device without the strip that normally places
 // its objects: a headless display, the real meshes, maps and programs, a
@@ -30,8 +31,6 @@ class ShowcaseScene {
 
   CDemo& Demo() { return *demo; }
   C3DLogo& Showcase() { return *showcase; }
-  uint32_t Width() const { return width; }
-  uint32_t Height() const { return height; }
 
   // A fresh showcase (so no objects), the overlay off, the split off and
   // eased out, the camera back in place, silence.
@@ -47,9 +46,10 @@ class ShowcaseScene {
   void Frame(float dt);
   // RGBA8, top row first, of the back buffer's size.
   std::vector<uint8_t> ReadBackBuffer();
-  // The showcase's own sharp picture as the last frame left it, copied
-  // texel for texel (the back buffer is overwritten).
-  std::vector<uint8_t> ReadSceneColourTarget();
+  // A target of the picture's size as the last frame left it, copied texel
+  // for texel (the back buffer is overwritten): the showcase's own sharp
+  // picture by default.
+  std::vector<uint8_t> ReadTarget(const CTexture* target = nullptr);
   // Where the current camera puts a world point on the back buffer, pixels
   // from the top-left corner.
   Vector2 Project(const Vector3& world) const;

@@ -75,7 +75,7 @@ TEST_F(ShowcaseWithoutSomeAssets, AnObjectWithoutItsMeshOrMapIsLeftOutOfBothSwee
 }
 
 TEST_F(ShowcaseWithoutSomeAssets, TheBloomRunsWithTheProgramsThereAre) {
-  ASSERT_EQ(GetShader(119), nullptr) << "the vertical blur";
+  ASSERT_EQ(GetShader(ShaderId::PPColorBlurV), nullptr) << "the vertical blur";
   AddLogoObject(kChip, Vector3::Zero);
   const std::vector<std::string> calls = RenderCalls();
   size_t postPasses = 0;

@@ -66,7 +66,7 @@ TEST_F(ShowcaseObjects, OnlyKindsOfTheTableAreAddedAtTheBackWithAFullLife) {
 
 TEST_F(ShowcaseObjects, ANewShowcaseStartsWithNoObjects) {
   AddLogoObject(1, Vector3::Zero);
-  delete CreateEffect(7, 1.0f);
+  delete CreateEffect(EffectClassId::Logo3D, 1.0f);
   EXPECT_TRUE(logoObjects.empty());
 }
 
@@ -210,7 +210,7 @@ TEST_P(ShowcaseSweeps, TheWireframeSweepNeedsTheOverlayAndTheBandAndLeavesFillAn
   if (c.music) {
     PlayLoudMusic();
   } else {
-    ASSERT_EQ(GetSyncValue(2), 0.0f) << "silence reads exactly 0 in band 100";
+    ASSERT_EQ(GetSyncValue(SyncRow::ObjectWireframe), 0.0f) << "silence reads exactly 0 in band 100";
   }
   SetWireframeOverlay(c.overlay);
   AddLogoObject(kChip, Vector3::Zero);
@@ -223,7 +223,7 @@ TEST_P(ShowcaseSweeps, TheWireframeSweepNeedsTheOverlayAndTheBandAndLeavesFillAn
   if (c.wireframe) {
     ASSERT_EQ(alphas.size(), 2u);
     // Far above 1/32: the sweep's alpha is well below 0, passed as it is.
-    const float strength = GetSyncValue(2);
+    const float strength = GetSyncValue(SyncRow::ObjectWireframe);
     EXPECT_LT(alphas[1], 0.0f);
     EXPECT_NEAR(alphas[1], 1.0f - strength, 1e-4f * strength);
     // Between the solid sweep's last draw and the wireframe sweep's first.

@@ -23,23 +23,23 @@ namespace {
 template <class T>
 class OnlyFactory final : public CEffectClassImpl<T> {
  public:
-  explicit OnlyFactory(EffectId effectId) : id(effectId) {}
-  EffectId GetId() override { return id; }
+  explicit OnlyFactory(EffectClassId effectId) : id(effectId) {}
+  EffectClassId GetId() override { return id; }
   char* GetName(char* buffer) override { return CopyEffectClassName(buffer, "only"); }
 
  private:
-  EffectId id;
+  EffectClassId id;
 };
 
 struct SwitchCase {
   const char* name;
-  EffectId id;
+  EffectClassId id;
   std::function<bool(const CDemo&)> on;
 };
 
 const SwitchCase kSwitches[] = {
-    {"CRGBSplit", 13, [](const CDemo& demo) { return demo.rgbSplitOn; }},
-    {"CWireframe", 14, [](const CDemo&) { return wireframeOverlay; }},
+    {"CRGBSplit", EffectClassId::RGBSplit, [](const CDemo& demo) { return demo.rgbSplitOn; }},
+    {"CWireframe", EffectClassId::Wireframe, [](const CDemo&) { return wireframeOverlay; }},
 };
 
 class Switches : public ::testing::Test {
@@ -81,8 +81,8 @@ TEST_F(Switches, EachClassIsMadeByItsIdUnderItsNameAndAddsNothingToAnEffect) {
     }
     EXPECT_EQ(found, 1) << c.name;
   }
-  EXPECT_NE(dynamic_cast<CRGBSplit*>(std::unique_ptr<CEffect>(CreateEffect(13, 1.0f)).get()), nullptr);
-  EXPECT_NE(dynamic_cast<CWireframe*>(std::unique_ptr<CEffect>(CreateEffect(14, 1.0f)).get()), nullptr);
+  EXPECT_NE(dynamic_cast<CRGBSplit*>(std::unique_ptr<CEffect>(CreateEffect(EffectClassId::RGBSplit, 1.0f)).get()), nullptr);
+  EXPECT_NE(dynamic_cast<CWireframe*>(std::unique_ptr<CEffect>(CreateEffect(EffectClassId::Wireframe, 1.0f)).get()), nullptr);
 }
 
 TEST_F(Switches, OnFromConstructionToDestructionAndTheFirstOfTwoDestroyedTurnsItOff) {
@@ -102,8 +102,8 @@ TEST_F(Switches, OnFromConstructionToDestructionAndTheFirstOfTwoDestroyedTurnsIt
 TEST_F(Switches, TheTimelineHoldsEachOnInItsWindowsAndBothTogetherAt88) {
   IsolatedRegistry onlyTheSwitches;
   // Factories link themselves, and go before the registry is put back.
-  const OnlyFactory<CRGBSplit> split(13);
-  const OnlyFactory<CWireframe> wireframe(14);
+  const OnlyFactory<CRGBSplit> split(EffectClassId::RGBSplit);
+  const OnlyFactory<CWireframe> wireframe(EffectClassId::Wireframe);
   demo->timelineIndex = 0;
   struct Window {
     float from, to;
@@ -136,8 +136,8 @@ TEST_F(Switches, TheTimelineHoldsEachOnInItsWindowsAndBothTogetherAt88) {
 }
 
 TEST_F(Switches, TheSplitEasesInAndOutWhileTheWireframeFollowsAtOnce) {
-  CEffect* split = CreateEffect(13, 0.03f);
-  CEffect* wireframe = CreateEffect(14, 0.03f);
+  CEffect* split = CreateEffect(EffectClassId::RGBSplit, 0.03f);
+  CEffect* wireframe = CreateEffect(EffectClassId::Wireframe, 0.03f);
   demo->AddEffect(split);
   demo->AddEffect(wireframe);
   EXPECT_TRUE(wireframeOverlay);
