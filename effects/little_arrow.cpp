@@ -25,7 +25,6 @@ constexpr float kStepLength = 0.03f;
 constexpr float kTipHalfWidth = 0.1f;
 constexpr float kHeadHalfWidth = 0.15f;
 constexpr float kHeadLength = 0.3f;
-constexpr int32_t kFlatShadedProgram = 133;
 
 }  // namespace
 
@@ -80,7 +79,7 @@ void CLittleArrow::Render() {
       {Add(s, Scale(across, kHeadHalfWidth)), kColour, 0.0f, 0.0f},
   };
 
-  gfx::Effect* program = GetShader(kFlatShadedProgram);
+  gfx::Effect* program = GetShader(ShaderId::FlatShaded);
   gfx::Device* device = GetDevice();
   if (!GetCurrentCamera() || !program || !device) return;
   SetCameraMatrices(program, Matrix4::Identity);
@@ -98,4 +97,4 @@ void CLittleArrow::Render() {
   });
 }
 
-DEFINE_EFFECT_CLASS(LittleArrow, 9);
+DEFINE_EFFECT_CLASS(LittleArrow, EffectClassId::LittleArrow);

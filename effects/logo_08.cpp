@@ -22,8 +22,6 @@ constexpr float kHalfSizePerTexel = 0.05f;
 constexpr float kCentreX = -0.25f;
 constexpr float kCentreY = 10.0f;
 constexpr uint32_t kWhite = 0xFFFFFFFFu;
-constexpr int32_t kFlatShadedProgram = 133;
-constexpr int32_t kSquarePicture = 125;  // "08", 512 x 512
 
 }  // namespace
 
@@ -39,8 +37,8 @@ void C08Logo::Update(float dt) {
 
 void C08Logo::Render() {
   CCamera* camera = GetCurrentCamera();
-  gfx::Effect* program = GetShader(kFlatShadedProgram);
-  CTexture* texture = GetTexture(kSquarePicture);
+  gfx::Effect* program = GetShader(ShaderId::FlatShaded);
+  CTexture* texture = GetTexture(TextureId::Logo08);
 
   // The camera follows the fly-in even when there is nothing to draw, so the
   // strip still takes it over from the right place.
@@ -70,4 +68,4 @@ void C08Logo::Render() {
   DrawUserPrimitives(program, PosColTex, gfx::PrimitiveType::TriangleStrip, 2, square);
 }
 
-DEFINE_EFFECT_CLASS(08Logo, 5);
+DEFINE_EFFECT_CLASS(08Logo, EffectClassId::Logo08);

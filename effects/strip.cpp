@@ -62,10 +62,8 @@ constexpr int32_t kScoutLeadFrames = 120;
 constexpr int32_t kFirstPlacingStep = 4;
 constexpr int32_t kLastPlacingStep = 100;
 constexpr float kLittleArrowSeconds = 8.0f;
-constexpr int32_t kFlatShadedProgram = 133;
 
-constexpr int32_t kFirstLabel = 141;   // left_o_0 .. left_o_8, then Orange1 .. Orange8
-constexpr int32_t kFullLabel = 158;    // Orange8full, the strip's main colour
+// The labels are numbered in a row: left_o_0 .. left_o_8, Orange1 .. Orange8.
 constexpr uint32_t kFirstLabels = 9;
 constexpr uint32_t kAnyLabels = 17;
 // Alpha added per rib back from the newest: opaque 64 ribs back.
@@ -93,6 +91,10 @@ float WrapAngle(float x) {
 float EaseFactor(float rate, float dt) { return std::min(rate * dt, 1.0f); }
 
 Vector3 Direction(float heading) { return Vector3(std::sin(heading), std::cos(heading), 0.0f); }
+
+TextureId Label(uint32_t draw, uint32_t choices) {
+  return static_cast<TextureId>(IdNumber(TextureId::LeftO0) + static_cast<int32_t>(draw % choices));
+}
 
 void SetAlpha(StripVertex& vertex, uint32_t alpha) { vertex.colour = (vertex.colour & 0x00FFFFFFu) | (alpha << 24); }
 
@@ -133,7 +135,7 @@ CStrip::CStrip() {
   if (CCamera* camera = GetCurrentCamera()) cameraFollow = camera->GetPosition();
   for (int32_t i = 0; i < kSegmentCount; ++i) {
     ribCount[static_cast<size_t>(i)] = 0;
-    labelId[static_cast<size_t>(i)] = static_cast<int32_t>(StripRandom.Next() % kFirstLabels) + kFirstLabel;
+    labelId[static_cast<size_t>(i)] = Label(StripRandom.Next(), kFirstLabels);
     Segment& segment = segmentVertices[static_cast<size_t>(i)];
     for (int32_t rib = 0; rib < kRibsPerSegment; ++rib) {
       const float v = static_cast<float>(rib) / static_cast<float>(kRibsPerSegment - 1);
@@ -213,8 +215,8 @@ void CStrip::StartSegment(int32_t finished) {
   const size_t head = static_cast<size_t>(headSegment);
   // Whatever it held before: the oldest part of the strip vanishes at once.
   ribCount[head] = 1;
-  labelId[head] = (StripRandom.Next() & 7u) != 0 ? kFullLabel
-                                                 : static_cast<int32_t>(StripRandom.Next() % kAnyLabels) + kFirstLabel;
+  // Seven times in eight the plain label that gives the strip its colour.
+  labelId[head] = (StripRandom.Next() & 7u) != 0 ? TextureId::Orange8Full : Label(StripRandom.Next(), kAnyLabels);
   // Its first rib is the finished one's last, so consecutive labels join.
   const Segment& previous = segmentVertices[static_cast<size_t>(finished)];
   Segment& segment = segmentVertices[head];
@@ -270,7 +272,7 @@ void CStrip::MoveCamera(float dt) {
 }
 
 void CStrip::Render() {
-  gfx::Effect* program = GetShader(kFlatShadedProgram);
+  gfx::Effect* program = GetShader(ShaderId::FlatShaded);
   gfx::Device* device = GetDevice();
   if (!program || !GetCurrentCamera() || !device) return;
   SetCameraMatrices(program, Matrix4::Identity);
@@ -295,4 +297,4 @@ void CStrip::Render() {
   }
 }
 
-DEFINE_EFFECT_CLASS(Strip, 6);
+DEFINE_EFFECT_CLASS(Strip, EffectClassId::Strip);

@@ -3,6 +3,7 @@
 #include <cstdint>
 
 #include "core/effect.h"
+#include "data/resource_ids.h"
 #include "effects/random.h"
 #include "render/math.h"
 #include "render/vertex_types.h"
@@ -53,7 +54,7 @@ class CStrip : public CEffect {
   uint32_t ribColour = 0xFFFFE5FFu;  // tints every label; its alpha is the fade's
   int32_t headSegment = 0;           // receives new ribs
   std::array<int32_t, kSegmentCount> ribCount{};
-  std::array<int32_t, kSegmentCount> labelId{};  // texture of each segment
+  std::array<TextureId, kSegmentCount> labelId{};  // texture of each segment
   std::array<Segment, kSegmentCount> segmentVertices{};
   PathFollower trail;  // ribs are laid where it is
   PathFollower scout;  // two seconds ahead; places the showcase's objects

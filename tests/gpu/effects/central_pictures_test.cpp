@@ -120,10 +120,10 @@ class CentralPictures : public ::testing::Test {
 constexpr Rgb kWhite{255, 255, 255};
 
 TEST_F(CentralPictures, SquareLiesUprightUnderTheCameraWhenTheFlyInArrives) {
-  demo->AddEffect(CreateEffect(5, 1.0f));
+  demo->AddEffect(CreateEffect(EffectClassId::Logo08, 1.0f));
   Frame(250000);  // long enough to arrive at once
   Read();
-  const scenetest::StandInPicture& picture = scenetest::Picture(125);
+  const scenetest::StandInPicture& picture = scenetest::Picture(IdNumber(TextureId::Logo08));
   const float qw = static_cast<float>(picture.width) * 0.025f;  // half a quadrant's width
   const float qh = static_cast<float>(picture.height) * 0.025f;
   ExpectNear(At(Vector3(-0.25f - qw, 10.0f + qh, 0.0f)), Of(scenetest::kSquareColours[0]), 1, "top left");
@@ -134,7 +134,7 @@ TEST_F(CentralPictures, SquareLiesUprightUnderTheCameraWhenTheFlyInArrives) {
 }
 
 TEST_F(CentralPictures, StripShowsItsLabelsTintedAndFadesInBehindTheHead) {
-  demo->AddEffect(CreateEffect(6, 80.0f));
+  demo->AddEffect(CreateEffect(EffectClassId::Strip, 80.0f));
   for (int frame = 0; frame < 120; ++frame) Frame(kSixtieth);
   Read();
   const auto* strip = dynamic_cast<const CStrip*>(demo->active.front());

@@ -19,7 +19,7 @@
 
 namespace {
 
-constexpr int32_t kMissingLabel = 141;
+constexpr TextureId kMissingLabel = TextureId::LeftO0;
 
 // Damaged copies of the "08" picture and of one label in place of the real
 // ones (the others stay those built in), for the life of the test program.
@@ -51,8 +51,8 @@ class CentralSceneWithoutSomePictures : public scenetest::RecordedScene {
 };
 
 TEST_F(CentralSceneWithoutSomePictures, FlyInWithoutItsPictureStillCarriesTheCamera) {
-  ASSERT_EQ(GetTexture(125), nullptr);
-  auto* logo = dynamic_cast<C08Logo*>(CreateEffect(5, 1.0f));
+  ASSERT_EQ(GetTexture(TextureId::Logo08), nullptr);
+  auto* logo = dynamic_cast<C08Logo*>(CreateEffect(EffectClassId::Logo08, 1.0f));
   demo->AddEffect(logo);
   logo->Update(0.25f);
   Device().ClearCalls();
@@ -63,7 +63,7 @@ TEST_F(CentralSceneWithoutSomePictures, FlyInWithoutItsPictureStillCarriesTheCam
 
 TEST_F(CentralSceneWithoutSomePictures, StripLeavesOutOnlyTheSegmentsWithoutALabel) {
   ASSERT_EQ(GetTexture(kMissingLabel), nullptr);
-  auto* strip = dynamic_cast<CStrip*>(CreateEffect(6, 80.0f));
+  auto* strip = dynamic_cast<CStrip*>(CreateEffect(EffectClassId::Strip, 80.0f));
   demo->AddEffect(strip);
   int32_t expected = 0;
   for (size_t i = 0; i < CStrip::kSegmentCount; ++i) {

@@ -49,11 +49,11 @@ class CentralScene : public scenetest::RecordedScene {
   }
   CStrip* FindStrip() const {
     for (CEffect* effect : demo->active) {
-      if (effect->id == 6) return dynamic_cast<CStrip*>(effect);
+      if (effect->id == EffectClassId::Strip) return dynamic_cast<CStrip*>(effect);
     }
     return nullptr;
   }
-  bool Active(EffectId id) const {
+  bool Active(EffectClassId id) const {
     return std::any_of(demo->active.begin(), demo->active.end(), [id](CEffect* e) { return e->id == id; });
   }
 
@@ -87,7 +87,7 @@ TEST_F(CentralScene, FromTheFlyInToTheZoomTextTheCameraStaysInTheScene) {
     previousEye = eye;
     if (!strip) {
       // The fly-in: from (-60, 6, 310) down onto (0, 0, 120).
-      ASSERT_TRUE(Active(5)) << demo->time;
+      ASSERT_TRUE(Active(EffectClassId::Logo08)) << demo->time;
       ASSERT_LE(eye.z, previousHeight) << demo->time;
       ASSERT_GE(eye.z, 120.0f) << demo->time;
       previousHeight = eye.z;
@@ -104,7 +104,7 @@ TEST_F(CentralScene, FromTheFlyInToTheZoomTextTheCameraStaysInTheScene) {
     previousArrows = std::set<CEffect*>(strip->children.begin(), strip->children.end());
     mostArrowsAtOnce = std::max(mostArrowsAtOnce, strip->children.size());
     if (demo->time > 37.0f) {
-      ASSERT_FALSE(Active(5)) << "the square has gone by " << demo->time;
+      ASSERT_FALSE(Active(EffectClassId::Logo08)) << "the square has gone by " << demo->time;
     }
   }
   const CStrip* strip = FindStrip();

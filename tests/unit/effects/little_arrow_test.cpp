@@ -9,8 +9,7 @@
 #include "core/effect_class.h"
 #include "effects/little_arrow.h"
 #include "render/camera.h"
-#include "tests/support/effects/recorded_scene.h"
-#include "tests/support/effects/scene_data.h"
+#include "tests/support/effects/effect_scene.h"
 
 namespace {
 
@@ -19,15 +18,11 @@ using scenetest::RecordedDraw;
 constexpr float kSixtieth = 1.0f / 60.0f;
 constexpr float kPi = 3.1415927f;
 
-class LittleArrow : public scenetest::RecordedScene {
+class LittleArrow : public scenetest::EffectScene<CLittleArrow, EffectClassId::LittleArrow> {
  protected:
-  static void SetUpTestSuite() {
-    RecordedScene::SetUpTestSuite();
-    scenetest::PreloadEverything();
-  }
   // As at program start: "the first little arrow of a run".
   void SetUp() override {
-    RecordedScene::SetUp();
+    EffectScene::SetUp();
     LittleArrowRandom.state = CRandom::kInitialState;
   }
 };
@@ -51,9 +46,7 @@ TEST_F(LittleArrow, ArrowsOfARunDrawTheirShapeFromOneGenerator) {
 }
 
 TEST_F(LittleArrow, OneMadeByTheRegistryDrawsNoRandomNumbersAndStillWorks) {
-  CEffect* made = CreateEffect(9, 8.0f);
-  demo->AddEffect(made);
-  auto* arrow = dynamic_cast<CLittleArrow*>(made);
+  CLittleArrow* arrow = Start(8.0f);
   ASSERT_NE(arrow, nullptr);
   EXPECT_EQ(LittleArrowRandom.state, CRandom::kInitialState);
   EXPECT_EQ(arrow->vertices.size(), 802u);

@@ -9,8 +9,7 @@
 #include "core/effect_class.h"
 #include "effects/logo_08.h"
 #include "render/camera.h"
-#include "tests/support/effects/recorded_scene.h"
-#include "tests/support/effects/scene_data.h"
+#include "tests/support/effects/effect_scene.h"
 
 namespace {
 
@@ -18,17 +17,10 @@ using scenetest::RecordedDraw;
 
 constexpr float kSixtieth = 1.0f / 60.0f;
 
-class Logo08 : public scenetest::RecordedScene {
+// The timeline runs it for a second.
+class Logo08 : public scenetest::EffectScene<C08Logo, EffectClassId::Logo08> {
  protected:
-  static void SetUpTestSuite() {
-    RecordedScene::SetUpTestSuite();
-    scenetest::PreloadEverything();
-  }
-  C08Logo* Start() {
-    auto* logo = dynamic_cast<C08Logo*>(CreateEffect(5, 1.0f));
-    demo->AddEffect(logo);
-    return logo;
-  }
+  C08Logo* Start() { return EffectScene::Start(1.0f); }
 };
 
 void ExpectNear(const Vector3& actual, const Vector3& expected, float tolerance) {
@@ -99,7 +91,7 @@ TEST_F(Logo08, DrawsThePictureUprightOnASquareOfItsSize) {
   std::vector<std::string> calls = Device().CallStrings();
   // The texture's label is checked on its own.
   ASSERT_EQ(calls.size(), expected.size());
-  EXPECT_EQ(Device().Calls()[4].args[2], gfx::RecordingDevice::LabelOf(GetTexture(125)->texture.get()));
+  EXPECT_EQ(Device().Calls()[4].args[2], gfx::RecordingDevice::LabelOf(GetTexture(TextureId::Logo08)->texture.get()));
   calls[4] = "SetTexture(Data\\FlatShaded.fx, g_txScene)";
   EXPECT_EQ(calls, expected);
   ASSERT_EQ(Device().Calls()[0].Floats(),
@@ -107,7 +99,7 @@ TEST_F(Logo08, DrawsThePictureUprightOnASquareOfItsSize) {
 
   // A twentieth of a unit per texel each way from (-0.25, 10), in the z = 0
   // plane, the picture's top row at the top (+y).
-  const scenetest::StandInPicture& picture = scenetest::Picture(125);
+  const scenetest::StandInPicture& picture = scenetest::Picture(IdNumber(TextureId::Logo08));
   const float hw = static_cast<float>(picture.width) * 0.05f;
   const float hh = static_cast<float>(picture.height) * 0.05f;
   const float corners[4][5] = {{-0.25f - hw, 10.0f + hh, 0.0f, 0.0f, 0.0f},

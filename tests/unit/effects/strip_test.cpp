@@ -15,8 +15,7 @@
 #include "effects/strip.h"
 #include "render/camera.h"
 #include "support/core/isolated_registry.h"
-#include "tests/support/effects/recorded_scene.h"
-#include "tests/support/effects/scene_data.h"
+#include "tests/support/effects/effect_scene.h"
 
 namespace {
 
@@ -28,14 +27,10 @@ constexpr float kHalfTurn = 3.141575052390806f;
 
 // Each strip starts from the generators' program-start states, with no
 // objects on show and no zoom text.
-class Strip : public scenetest::RecordedScene {
+class Strip : public scenetest::EffectScene<CStrip, EffectClassId::Strip> {
  protected:
-  static void SetUpTestSuite() {
-    RecordedScene::SetUpTestSuite();
-    scenetest::PreloadEverything();
-  }
   void SetUp() override {
-    RecordedScene::SetUp();
+    EffectScene::SetUp();
     StripRandom.state = CRandom::kInitialState;
     LittleArrowRandom.state = CRandom::kInitialState;
     logoObjects.clear();
@@ -44,13 +39,10 @@ class Strip : public scenetest::RecordedScene {
   void TearDown() override {
     logoObjects.clear();
     zoomTextStarted = false;
-    RecordedScene::TearDown();
+    EffectScene::TearDown();
   }
-  CStrip* Start(float duration = 80.0f) {
-    auto* strip = dynamic_cast<CStrip*>(CreateEffect(6, duration));
-    demo->AddEffect(strip);
-    return strip;
-  }
+  // The timeline runs it for 80 s.
+  CStrip* Start(float duration = 80.0f) { return EffectScene::Start(duration); }
   int32_t TotalRibs(const CStrip& strip) const {
     int32_t total = 0;
     for (int32_t count : strip.ribCount) total += count;
@@ -72,7 +64,7 @@ TEST_F(Strip, StartsWithFirstLabelsAndTheScoutTwoSecondsAhead) {
   CRandom expected;
   CStrip* strip = Start();
   for (size_t i = 0; i < CStrip::kSegmentCount; ++i) {
-    EXPECT_EQ(strip->labelId[i], static_cast<int32_t>(expected.Next() % 9) + 141) << i;
+    EXPECT_EQ(IdNumber(strip->labelId[i]), static_cast<int32_t>(expected.Next() % 9) + 141) << i;
     EXPECT_EQ(strip->ribCount[i], 0);
     const CStrip::Segment& segment = strip->segmentVertices[i];
     for (size_t v = 0; v < segment.size(); ++v) {
@@ -334,7 +326,7 @@ TEST_F(Strip, DrawsEachSegmentInIndexOrderWithItsLabel) {
 
 TEST_F(Strip, FirstSegmentKeepsItsLabelAndTheNinthRibOpensTheNextWithNewDraws) {
   CStrip* strip = Start();
-  const int32_t firstLabel = strip->labelId[0];
+  const TextureId firstLabel = strip->labelId[0];
   for (int rib = 0; rib < 8; ++rib) strip->Update(kRibPeriod);
   EXPECT_EQ(strip->headSegment, 0);
   EXPECT_EQ(strip->labelId[0], firstLabel);
@@ -350,7 +342,7 @@ TEST_F(Strip, FirstSegmentKeepsItsLabelAndTheNinthRibOpensTheNextWithNewDraws) {
   const int32_t label = (pick & 7u) != 0 ? 158 : static_cast<int32_t>(draws.Next() % 17) + 141;
   const bool mirrored = draws.Next() % 2 == 1;
   EXPECT_EQ(StripRandom.state, draws.state);
-  EXPECT_EQ(strip->labelId[1], label);
+  EXPECT_EQ(IdNumber(strip->labelId[1]), label);
   for (size_t v = 0; v < 18; ++v) EXPECT_EQ(strip->segmentVertices[1][v].u, (v % 2 == 0) == mirrored ? 1.0f : 0.0f);
   // The new segment starts where the full one ends.
   for (size_t v = 0; v < 2; ++v) {
@@ -365,7 +357,7 @@ TEST_F(Strip, LabelsOfARunComeMostlyFullAndInBothOrientations) {
   for (int segment = 0; segment < 200; ++segment) {
     for (int rib = 0; rib < 8; ++rib) strip->Update(kRibPeriod);
     const size_t head = static_cast<size_t>(strip->headSegment);
-    const int32_t label = strip->labelId[head];
+    const int32_t label = IdNumber(strip->labelId[head]);
     ASSERT_GE(label, 141);
     ASSERT_LE(label, 158);
     (label == 158 ? full : others) += 1;
