@@ -2,10 +2,10 @@
 
 #include <optional>
 
-#include "app/display.h"
 #include "assets/raw_resource.h"
 #include "platform/formats/png_decoder.h"
 #include "platform/formats/xfile.h"
+#include "render/device_context.h"
 
 std::unique_ptr<CTexture> LoadTexture(int32_t id, const char* /*name*/) {
   uint32_t size = 0;
