@@ -150,7 +150,7 @@ void CDemo::RunFrame() {
     // 3.8
     if (rgbSplitProgram) rgbSplitProgram->SetFloat("g_fScale", GetSyncValue(kRGBSplitSync) * rgbSplitAmount);
     // 3.9 The height of each letterbox band, 0 when the picture fills the mode.
-    const float bar = (modeHeight - viewHeight) * 0.5f;
+    const float bar = LetterboxBand();
     // 3.10
     DrawPostProcessQuad(rgbSplitProgram.get(), sceneTarget.get(), Vector2(-1.0f, bar - 1.0f),
                         Vector2(viewWidth, viewHeight));

@@ -3,13 +3,15 @@
 #include <algorithm>
 #include <cmath>
 
-#include "app/display.h"
-#include "app/frame_clock.h"
 #include "assets/assets.h"
-#include "assets/texture.h"
 #include "core/effect_class.h"
+#include "core/frame_clock.h"
 #include "effects/strip.h"
 #include "render/camera.h"
+#include "render/device_context.h"
+#include "render/passes.h"
+#include "render/texture.h"
+#include "render/vertex_types.h"
 
 namespace {
 
@@ -17,12 +19,6 @@ constexpr float kDegreesToRadians = 0.017453292f;
 constexpr float kScaleClockRate = 0.75f;
 constexpr Vector3 kCameraEye{0.0f, 0.0f, 1400.0f};
 constexpr uint32_t kWhite = 0xFFFFFFFFu;
-
-struct VertexPosColTex {
-  Vector3 position;
-  uint32_t colour;
-  float u, v;
-};
 
 Matrix4 Product(const Matrix4& first, const Matrix4& then) {
   Matrix4 result = first;
@@ -49,15 +45,7 @@ void DrawLayer(const ZoomLayer& layer, const Matrix4& model, const CCamera& came
   program->SetMatrix("g_mView", camera.GetView());
   program->SetTexture("g_txScene", texture->texture);
   program->SetTechnique("RenderFlatShadedTextured");
-  gfx::Device* device = GetDevice();
-  uint32_t passes = 0;
-  if (!device || !program->Begin(&passes)) return;
-  for (uint32_t pass = 0; pass < passes; ++pass) {
-    program->BeginPass(pass);
-    device->DrawPrimitiveUP(gfx::PrimitiveType::TriangleStrip, 2, quad, sizeof(VertexPosColTex));
-    program->EndPass();
-  }
-  program->End();
+  DrawUserPrimitives(program, PosColTex, gfx::PrimitiveType::TriangleStrip, 2, quad);
 }
 
 }  // namespace

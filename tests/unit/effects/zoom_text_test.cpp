@@ -7,9 +7,9 @@
 #include <string>
 #include <vector>
 
-#include "app/frame_clock.h"
+#include "core/frame_clock.h"
 #include "assets/assets.h"
-#include "assets/texture.h"
+#include "render/texture.h"
 #include "core/effect_class.h"
 #include "effects/strip.h"
 #include "effects/zoom_text.h"

@@ -1,0 +1,144 @@
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <ostream>
+#include <vector>
+
+#include "core/effect_class.h"
+#include "effects/info_text.h"
+#include "tests/support/effects/recorded_scene.h"
+#include "tests/support/effects/scene_data.h"
+
+namespace {
+
+using scenetest::RecordedDraw;
+
+// Floats of a TexturedVertex2D: x, y, z, w, colour, u, v.
+constexpr size_t kVertexFloats = 7;
+
+class InfoText : public scenetest::RecordedScene {
+ protected:
+  static void SetUpTestSuite() {
+    RecordedScene::SetUpTestSuite();
+    scenetest::PreloadEverything();
+  }
+  void SetUp() override {
+    RecordedScene::SetUp();
+    infoTextCount = 0;  // as at the start of a run
+  }
+
+  CInfoText* Start(float duration = 15.0f) {
+    auto* panel = dynamic_cast<CInfoText*>(CreateEffect(15, duration));
+    demo->AddEffect(panel);
+    return panel;
+  }
+  std::vector<RecordedDraw> RenderDraws(CInfoText* panel) {
+    Device().ClearCalls();
+    panel->Render();
+    return Draws();
+  }
+};
+
+struct PanelPlace {
+  float x, y;  // top-left pixel corner
+  float width, height;
+};
+
+// Vertex 1 is the top-left corner, vertex 2 the bottom-right one; both
+// carry the half-pixel offset.
+PanelPlace PlaceOf(const RecordedDraw& draw) {
+  const std::vector<float>& f = draw.floats;
+  return {f[kVertexFloats] - 0.5f, f[kVertexFloats + 1] - 0.5f, f[2 * kVertexFloats] - f[kVertexFloats],
+          f[2 * kVertexFloats + 1] - f[kVertexFloats + 1]};
+}
+
+TEST_F(InfoText, PanelsTakeTheImagesAndPlacesInTheOrderTheyAreMade) {
+  const PanelPlace expected[] = {
+      {50, 50, 512, 128}, {718, 542, 512, 256}, {50, 50, 512, 256}, {718, 202, 512, 512}, {384, 50, 512, 256},
+  };
+  for (int32_t i = 0; i < 5; ++i) {
+    CInfoText* panel = Start();
+    EXPECT_EQ(panel->panelId, 206 + i);
+    panel->fade = 3.0f;
+    const std::vector<RecordedDraw> draws = RenderDraws(panel);
+    ASSERT_EQ(draws.size(), 1u) << "panel " << i;
+    const PanelPlace place = PlaceOf(draws[0]);
+    EXPECT_EQ(place.x, expected[i].x) << "panel " << i;
+    EXPECT_EQ(place.y, expected[i].y) << "panel " << i;
+    EXPECT_EQ(place.width, expected[i].width) << "panel " << i;
+    EXPECT_EQ(place.height, expected[i].height) << "panel " << i;
+  }
+  EXPECT_EQ(infoTextCount, 5);
+}
+
+TEST_F(InfoText, SixthPanelShowsNothingButStillFadesAndRetires) {
+  for (int32_t i = 0; i < 5; ++i) Start();
+  CInfoText* sixth = Start(1.0f);
+  sixth->Update(0.5f);
+  EXPECT_EQ(sixth->fade, 0.5f);
+  EXPECT_TRUE(RenderDraws(sixth).empty());
+  sixth->Update(1.0f);
+  EXPECT_TRUE(sixth->ending);
+  sixth->Update(2.0f);
+  EXPECT_TRUE(Retired(sixth));
+}
+
+struct WipeCase {
+  float fade;
+  uint32_t leftAlpha;
+  uint32_t rightAlpha;
+};
+
+void PrintTo(const WipeCase& c, std::ostream* out) { *out << "fade " << c.fade; }
+
+class InfoTextWipe : public InfoText, public ::testing::WithParamInterface<WipeCase> {};
+
+TEST_P(InfoTextWipe, LeftEdgeComesWithTheFirstUnitAndTheRightWithTheThird) {
+  CInfoText* panel = Start();
+  panel->fade = GetParam().fade;
+  const std::vector<RecordedDraw> draws = RenderDraws(panel);
+  ASSERT_EQ(draws.size(), 1u);
+  const uint32_t left = GetParam().leftAlpha << 24 | 0xFFFFFFu;
+  const uint32_t right = GetParam().rightAlpha << 24 | 0xFFFFFFu;
+  // Corners: bottom-left, top-left, bottom-right, top-right.
+  for (size_t v = 0; v < 4; ++v) {
+    EXPECT_EQ(draws[0].words[v * kVertexFloats + 4], v < 2 ? left : right) << "vertex " << v;
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Fade, InfoTextWipe,
+                         ::testing::Values(WipeCase{-0.5f, 0, 0}, WipeCase{0.0f, 0, 0}, WipeCase{0.5f, 127, 0},
+                                           WipeCase{1.0f, 255, 0}, WipeCase{2.0f, 255, 0},
+                                           WipeCase{2.5f, 255, 127}, WipeCase{3.0f, 255, 255},
+                                           WipeCase{14.0f, 255, 255}));
+
+TEST_F(InfoText, HoldsWithoutLimit) {
+  CInfoText* panel = Start(100.0f);
+  panel->Update(10.0f);
+  panel->Update(10.0f);
+  EXPECT_EQ(panel->fade, 20.0f);
+}
+
+TEST_F(InfoText, EarlyExpiryJumpsToFullOpacityAndStartsTheOutroInTheSameFrame) {
+  CInfoText* panel = Start(1.0f);
+  panel->Update(0.75f);
+  EXPECT_EQ(panel->fade, 0.75f);
+  panel->Update(0.5f);
+  EXPECT_TRUE(panel->ending);
+  EXPECT_EQ(panel->fade, 3.0f - 2.0f * 0.5f);
+  EXPECT_EQ(RenderDraws(panel)[0].words[4], 0xFFFFFFFFu) << "the left edge is opaque";
+}
+
+TEST_F(InfoText, RetiresOnlyBelowMinusOne) {
+  CInfoText* panel = Start(1.0f);
+  panel->Update(1.0f);
+  panel->Update(0.5f);  // expires: 3 - 1
+  EXPECT_EQ(panel->fade, 2.0f);
+  panel->Update(1.5f);
+  EXPECT_EQ(panel->fade, -1.0f);
+  EXPECT_FALSE(Retired(panel));
+  panel->Update(0.0078125f);
+  EXPECT_TRUE(Retired(panel));
+}
+
+}  // namespace
