@@ -24,7 +24,7 @@ CInfoText::CInfoText() {
   // lives out its time.
   if (infoTextCount >= 0 && infoTextCount < kPanelCount) {
     panelPosition = infoPanelPositions[infoTextCount];
-    panelId = 206 + infoTextCount;
+    panelId = infoPanelImages[infoTextCount];
   }
   infoTextCount += 1;
 }
@@ -45,7 +45,7 @@ void CInfoText::Update(float dt) {
 
 void CInfoText::Render() {
   // 1.
-  CTexture* texture = panelId ? GetTexture(panelId) : nullptr;
+  CTexture* texture = panelId ? GetTexture(*panelId) : nullptr;
   if (!texture) return;
   const float w = static_cast<float>(texture->width);
   const float h = static_cast<float>(texture->height);
@@ -59,4 +59,4 @@ void CInfoText::Render() {
                           Vector2(w, h), left, left, right, right);
 }
 
-DEFINE_EFFECT_CLASS(InfoText, 15);
+DEFINE_EFFECT_CLASS(InfoText, EffectClassId::InfoText);

@@ -1,7 +1,9 @@
 #pragma once
 #include <cstdint>
+#include <optional>
 
 #include "core/effect.h"
+#include "data/resource_ids.h"
 #include "render/math.h"
 
 // One information panel at a fixed place on the screen, drawn over the
@@ -18,9 +20,10 @@ class CInfoText : public CEffect {
   void OnExpire() override;
   void Update(float dt) override;
   void Render() override;
+  bool DrawnAfterSplit() const override { return true; }
 
-  // 0 for a panel beyond the five of a run, which shows nothing.
-  int32_t panelId = 0;
+  // None for a panel beyond the five of a run, which shows nothing.
+  std::optional<TextureId> panelId;
   // 0 -> 1 brings in the left edge, 2 -> 3 the right one; set to 3 on
   // expiry and counted down to below -1.
   float fade = 0.0f;
@@ -30,6 +33,9 @@ class CInfoText : public CEffect {
 // Panels made so far in this run; never reset.
 extern int32_t infoTextCount;
 
+inline constexpr TextureId infoPanelImages[CInfoText::kPanelCount] = {
+    TextureId::InfoText00, TextureId::InfoText01, TextureId::InfoText02, TextureId::InfoText03, TextureId::InfoText04,
+};
 inline constexpr Vector2 infoPanelPositions[CInfoText::kPanelCount] = {
     {50.0f, 50.0f}, {718.0f, 542.0f}, {50.0f, 50.0f}, {718.0f, 202.0f}, {384.0f, 50.0f},
 };

@@ -30,7 +30,7 @@ float HalfCosine(float x, float d) { return (1.0f - std::cos(x / d * 180.0f * kD
 
 // A layer image of W x H texels is a quad of 2W x 2H units about its origin.
 void DrawLayer(const ZoomLayer& layer, const Matrix4& model, const CCamera& camera) {
-  gfx::Effect* program = GetShader(133);
+  gfx::Effect* program = GetShader(ShaderId::FlatShaded);
   CTexture* texture = GetTexture(layer.textureId);
   if (!program || !texture) return;
   const float w = static_cast<float>(texture->width), h = static_cast<float>(texture->height);
@@ -132,14 +132,14 @@ void CZoomText::DrawLayers(const ZoomLayer& current) {
   // The last stage has no image, so a drawn layer always has a next record.
   int32_t last = -1;
   for (uint32_t layer = stage; layer <= std::min(stage + 2, LastZoomStage); ++layer) {
-    if (ZoomLayers[layer].textureId != 0) last = static_cast<int32_t>(layer);
+    if (ZoomLayers[layer].textureId != kNoLayerImage) last = static_cast<int32_t>(layer);
   }
   if (last < 0) return;
   Matrix4 model = ZoomMatrix(current, ZoomLayers[stage + 1], scaleProgress, moveProgress);
   for (uint32_t layer = stage; layer <= static_cast<uint32_t>(last); ++layer) {
     if (layer > stage) model = Product(LayerMatrix(ZoomLayers[layer]), model);
-    if (ZoomLayers[layer].textureId != 0) DrawLayer(ZoomLayers[layer], model, *camera);
+    if (ZoomLayers[layer].textureId != kNoLayerImage) DrawLayer(ZoomLayers[layer], model, *camera);
   }
 }
 
-DEFINE_EFFECT_CLASS(ZoomText, 12);
+DEFINE_EFFECT_CLASS(ZoomText, EffectClassId::ZoomText);

@@ -2,13 +2,14 @@
 #include <cstdint>
 
 #include "core/effect.h"
+#include "data/resource_ids.h"
 #include "render/math.h"
 
 // One layer of the endless zoom: its image and where it sits inside the
 // layer before it, and the timing and background of the stage that starts
 // by showing it and ends zoomed into the next layer.
 struct ZoomLayer {
-  int32_t textureId;  // 0: no image, never drawn
+  TextureId textureId;  // kNoLayerImage: never drawn
   float scale;        // uniform, inside the previous layer
   float angle;        // degrees about Z, inside the previous layer
   Vector3 position;   // offset inside the previous layer
@@ -17,22 +18,23 @@ struct ZoomLayer {
   uint32_t clearColour;
 };
 
+inline constexpr TextureId kNoLayerImage{};
 inline constexpr uint32_t kZoomOrange = 0xFFFF7100u;
 inline constexpr uint32_t kZoomWhite = 0xFFFFFFFFu;
 
 // Layer 0 only times the first image's slide into place; layer 4 only times
 // the last dive.
 inline constexpr ZoomLayer ZoomLayers[] = {
-    {0, 0.5f, 0.0f, {0.0f, 0.0f, 0.0f}, 0.01f, 1.5f, kZoomOrange},
-    {211, 1.0f, 0.0f, {0.0f, -1500.0f, 0.0f}, 6.25f, 3.0f, kZoomOrange},
-    {212, 0.02f, -225.0f, {-610.0f, 50.0f, 0.0f}, 6.25f, 3.0f, kZoomWhite},
-    {213, 0.015f, 225.0f, {660.0f, -190.0f, 0.0f}, 6.25f, 3.0f, kZoomOrange},
-    {0, 0.001f, 0.0f, {120.0f, 30.0f, 0.0f}, 2.0f, 3.0f, kZoomOrange},
+    {kNoLayerImage, 0.5f, 0.0f, {0.0f, 0.0f, 0.0f}, 0.01f, 1.5f, kZoomOrange},
+    {TextureId::LastScreen01, 1.0f, 0.0f, {0.0f, -1500.0f, 0.0f}, 6.25f, 3.0f, kZoomOrange},
+    {TextureId::LastScreen02, 0.02f, -225.0f, {-610.0f, 50.0f, 0.0f}, 6.25f, 3.0f, kZoomWhite},
+    {TextureId::LastScreen03, 0.015f, 225.0f, {660.0f, -190.0f, 0.0f}, 6.25f, 3.0f, kZoomOrange},
+    {kNoLayerImage, 0.001f, 0.0f, {120.0f, 30.0f, 0.0f}, 2.0f, 3.0f, kZoomOrange},
 };
 inline constexpr uint32_t ZoomLayerCount = sizeof(ZoomLayers) / sizeof(ZoomLayers[0]);
 inline constexpr uint32_t LastZoomStage = ZoomLayerCount - 1;
 // The last stage zooms toward no further layer, so it must draw nothing.
-static_assert(ZoomLayers[LastZoomStage].textureId == 0);
+static_assert(ZoomLayers[LastZoomStage].textureId == kNoLayerImage);
 
 // Rotate, then scale, then move: the layer inside the previous one.
 Matrix4 LayerMatrix(const ZoomLayer& layer);

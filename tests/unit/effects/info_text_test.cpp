@@ -4,9 +4,8 @@
 #include <ostream>
 #include <vector>
 
-#include "core/effect_class.h"
 #include "effects/info_text.h"
-#include "tests/support/effects/recorded_scene.h"
+#include "tests/support/effects/effect_scene.h"
 #include "tests/support/effects/scene_data.h"
 
 namespace {
@@ -16,27 +15,15 @@ using scenetest::RecordedDraw;
 // Floats of a TexturedVertex2D: x, y, z, w, colour, u, v.
 constexpr size_t kVertexFloats = 7;
 
-class InfoText : public scenetest::RecordedScene {
+class InfoText : public scenetest::EffectScene<CInfoText, EffectClassId::InfoText> {
  protected:
-  static void SetUpTestSuite() {
-    RecordedScene::SetUpTestSuite();
-    scenetest::PreloadEverything();
-  }
   void SetUp() override {
-    RecordedScene::SetUp();
+    EffectScene::SetUp();
     infoTextCount = 0;  // as at the start of a run
   }
 
-  CInfoText* Start(float duration = 15.0f) {
-    auto* panel = dynamic_cast<CInfoText*>(CreateEffect(15, duration));
-    demo->AddEffect(panel);
-    return panel;
-  }
-  std::vector<RecordedDraw> RenderDraws(CInfoText* panel) {
-    Device().ClearCalls();
-    panel->Render();
-    return Draws();
-  }
+  // For the built-in 15 s unless said otherwise.
+  CInfoText* Start(float duration = 15.0f) { return EffectScene::Start(duration); }
 };
 
 struct PanelPlace {
@@ -58,7 +45,8 @@ TEST_F(InfoText, PanelsTakeTheImagesAndPlacesInTheOrderTheyAreMade) {
   };
   for (int32_t i = 0; i < 5; ++i) {
     CInfoText* panel = Start();
-    EXPECT_EQ(panel->panelId, 206 + i);
+    ASSERT_TRUE(panel->panelId.has_value());
+    EXPECT_EQ(IdNumber(*panel->panelId), 206 + i);
     panel->fade = 3.0f;
     const std::vector<RecordedDraw> draws = RenderDraws(panel);
     ASSERT_EQ(draws.size(), 1u) << "panel " << i;
@@ -74,6 +62,7 @@ TEST_F(InfoText, PanelsTakeTheImagesAndPlacesInTheOrderTheyAreMade) {
 TEST_F(InfoText, SixthPanelShowsNothingButStillFadesAndRetires) {
   for (int32_t i = 0; i < 5; ++i) Start();
   CInfoText* sixth = Start(1.0f);
+  EXPECT_FALSE(sixth->panelId.has_value());
   sixth->Update(0.5f);
   EXPECT_EQ(sixth->fade, 0.5f);
   EXPECT_TRUE(RenderDraws(sixth).empty());

@@ -15,12 +15,12 @@
 #include "effects/zoom_text.h"
 #include "platform/gfx/recording_device.h"
 #include "render/camera.h"
-#include "tests/support/effects/recorded_scene.h"
+#include "tests/support/effects/effect_scene.h"
 #include "tests/support/effects/scene_data.h"
 
 namespace {
 
-constexpr int32_t kImages[] = {211, 212, 213};
+constexpr TextureId kImages[] = {TextureId::LastScreen01, TextureId::LastScreen02, TextureId::LastScreen03};
 constexpr float kFrame = 1.0f / 60.0f;
 
 // A layer as drawn: its image and its model matrix.
@@ -46,22 +46,15 @@ Matrix4 Product(const Matrix4& first, const Matrix4& then) {
   return result.Multiply(then);
 }
 
-class ZoomText : public scenetest::RecordedScene {
+class ZoomText : public scenetest::EffectScene<CZoomText, EffectClassId::ZoomText> {
  protected:
-  static void SetUpTestSuite() {
-    RecordedScene::SetUpTestSuite();
-    scenetest::PreloadEverything();
-  }
   void SetUp() override {
-    RecordedScene::SetUp();
+    EffectScene::SetUp();
     zoomTextStarted = false;
   }
 
-  CZoomText* Start() {
-    auto* zoom = dynamic_cast<CZoomText*>(CreateEffect(12, 35.0f));
-    demo->AddEffect(zoom);
-    return zoom;
-  }
+  // For the built-in 35 s.
+  CZoomText* Start() { return EffectScene::Start(35.0f); }
 
   // One frame of dt seconds; the layers it drew, in order.
   std::vector<DrawnLayer> Frame(CZoomText* zoom, float dt) {
@@ -88,8 +81,8 @@ class ZoomText : public scenetest::RecordedScene {
   }
 
   static int32_t ImageOf(const std::string& label) {
-    for (int32_t id : kImages) {
-      if (gfx::RecordingDevice::LabelOf(GetTexture(id)->texture.get()) == label) return id;
+    for (TextureId id : kImages) {
+      if (gfx::RecordingDevice::LabelOf(GetTexture(id)->texture.get()) == label) return IdNumber(id);
     }
     return -1;
   }
@@ -266,7 +259,7 @@ TEST_F(ZoomText, WholeRunChangesStageOnTimeAndWithoutAJump) {
     if (stage == zoom->stage) continue;
     changes.push_back(static_cast<float>(frame) * kFrame);
     for (const DrawnLayer& layer : layers) {
-      if (layer.textureId == ZoomLayers[zoom->stage].textureId) handedOver = layer;
+      if (layer.textureId == IdNumber(ZoomLayers[zoom->stage].textureId)) handedOver = layer;
     }
   }
   ASSERT_EQ(changes.size(), 4u);
