@@ -32,11 +32,10 @@ CInfoText::CInfoText() {
 void CInfoText::OnExpire() { fade = kExpiredFade; }
 
 void CInfoText::Update(float dt) {
-  // 1.
   CEffect::Update(dt);
-  // 2. No upper limit: it keeps growing while the panel holds.
+  // No upper limit: it keeps growing while the panel holds.
   if (!ending) fade = fade + dt;
-  // 3. Already in the frame of expiry, right after OnExpire.
+  // The outro runs already in the frame of expiry, right after OnExpire.
   if (ending) {
     fade = fade - kOutroRate * dt;
     if (fade < kRetireBelow) GetDemo()->Retire(this);
@@ -44,15 +43,14 @@ void CInfoText::Update(float dt) {
 }
 
 void CInfoText::Render() {
-  // 1.
   CTexture* texture = panelId ? GetTexture(*panelId) : nullptr;
   if (!texture) return;
   const float w = static_cast<float>(texture->width);
   const float h = static_cast<float>(texture->height);
-  // 2. Each edge's alpha; the panel's alpha is interpolated between them.
+  // Each edge's alpha; the panel's is interpolated between them.
   const uint32_t left = WhiteWithAlpha(AlphaByte(Clamp01(fade) * 255.0f));
   const uint32_t right = WhiteWithAlpha(AlphaByte(Clamp01(fade - kRightEdgeOffset) * 255.0f));
-  // 3.-4. On the back buffer, in the picture's rectangle: a letterboxed
+  // On the back buffer, in the picture's rectangle: a letterboxed
   // picture shows the panel as one that fills its mode does, moved down by
   // the band. Corners: bottom-left, top-left, bottom-right, top-right.
   DrawTexturedQuadColours(MakePictureInModeOrthoMatrix(viewWidth, viewHeight, modeHeight), texture, panelPosition,

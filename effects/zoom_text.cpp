@@ -58,14 +58,13 @@ Matrix4 LayerMatrix(const ZoomLayer& layer) {
 
 Matrix4 ZoomMatrix(const ZoomLayer& current, const ZoomLayer& next, float scaleProgress, float moveProgress) {
   const float d = current.duration;
-  // 1. From 1 to the inverse of the next layer's scale.
+  // The scale runs from 1 to the inverse of the next layer's.
   const float sigma = 1.0f + scaleProgress * (1.0f / next.scale - 1.0f) / d;
-  // 2. From 0 to the next layer's turn undone, in degrees.
+  // The turn, in degrees, from none to the next layer's turn undone.
   const float phi = -next.angle * moveProgress / d;
-  // 3. The pan toward the next layer's centre, seen in the turned frame.
+  // The pan toward the next layer's centre, seen in the turned frame.
   const Vector3 pan = Scale(Negate(next.position), moveProgress / d);
   const Vector3 turnedPan = Matrix4::MakeRotationZ(-phi * kDegreesToRadians).TransformByRows(pan);
-  // 4.
   return Product(Product(Matrix4::MakeRotationZ(phi * kDegreesToRadians), Matrix4::MakeTranslation(turnedPan)),
                  Matrix4::MakeUniformScaling(sigma));
 }
@@ -92,34 +91,33 @@ void CZoomText::AdvanceClocks(float dt, const ZoomLayer& current) {
 }
 
 void CZoomText::Render() {
-  // 1.
   const float dt = GetScaledDelta();
   const ZoomLayer& current = ZoomLayers[stage];
   const float d = current.duration;
-  // 2.
   AdvanceClocks(dt, current);
-  // 3. The scale's higher power holds its change back until late.
+  // Both curves rise from 0 to the duration with zero slope at both ends;
+  // the scale's higher power holds its change back until late.
   const float move = HalfCosine(moveClock, d);
   const float scale = HalfCosine(scaleClock, d);
   const float move2 = move * move, scale2 = scale * scale, scale4 = scale2 * scale2;
   moveProgress = d * (move2 * move2);
   scaleProgress = d * (scale4 * scale4);
-  // 4. Whatever other scenes did to the camera.
+  // Looking at the origin from 1400 units along +Z, whatever other scenes
+  // did to the camera.
   if (CCamera* camera = GetCurrentCamera()) {
     camera->SetTarget(Vector3::Zero, Vector3::UnitY);
     camera->SetPosition(kCameraEye);
   }
-  // 5. The clear hides everything drawn before in this frame.
+  // No depth test: later layers lie over earlier ones, blended by the
+  // images' alpha. The clear hides everything drawn before in this frame.
   if (gfx::Device* device = GetDevice()) {
     device->SetRenderState(gfx::RenderState::ZEnable, false);
     device->SetRenderState(gfx::RenderState::ZWriteEnable, false);
     device->SetRenderState(gfx::RenderState::AlphaBlendEnable, true);
-    device->SetVertexDeclaration(GetVertexLayout(PosColTex));
   }
   DeviceClearColor(current.clearColour);
-  // 6.-7.
   DrawLayers(current);
-  // 8. The next stage starts from the identity, which draws its first layer
+  // The next stage starts from the identity, which draws its first layer
   // exactly as this finished zoom did.
   if (scaleClock >= d && moveClock >= d && stage < LastZoomStage) EnterStage(stage + 1);
 }
