@@ -1,10 +1,15 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
+#include <string>
 #include <ostream>
 #include <vector>
 
+#include "core/frame_clock.h"
+#include "core/timeline.h"
 #include "effects/info_text.h"
+#include "platform/gfx/recording_device.h"
 #include "tests/support/effects/effect_scene.h"
 #include "tests/support/effects/scene_data.h"
 
@@ -128,6 +133,28 @@ TEST_F(InfoText, RetiresOnlyBelowMinusOne) {
   EXPECT_FALSE(Retired(panel));
   panel->Update(0.0078125f);
   EXPECT_TRUE(Retired(panel));
+}
+
+// Through the sequencer's frame: updated with the other effects, drawn once,
+// on the back buffer, after the picture went through the split.
+TEST_F(InfoText, SequencerDrawsItOnceAfterTheSplit) {
+  demo->timelineIndex = TimelineRowCount;  // no rows of its own
+  CInfoText* panel = Start();
+  frameDelta = 0.25f;
+  Device().ClearCalls();
+  demo->RunFrame();
+  EXPECT_EQ(panel->fade, 0.25f);
+  std::vector<std::string> sequence;
+  for (const gfx::RecordedCall& call : Device().Calls()) {
+    if (call.call == "SetRenderTarget") sequence.push_back("target " + call.args[1]);
+    if (call.call == "SetTechnique") sequence.push_back(call.args[1]);
+  }
+  ASSERT_GE(sequence.size(), 2u);
+  EXPECT_EQ(sequence.back(), "PosColTex2D") << "the panel comes last";
+  EXPECT_EQ(std::count(sequence.begin(), sequence.end(), "PosColTex2D"), 1);
+  const auto split = std::find(sequence.begin(), sequence.end(), "PostProcess");
+  ASSERT_NE(split, sequence.end());
+  EXPECT_EQ(*(split - 1), "target backbuffer");
 }
 
 }  // namespace
