@@ -16,8 +16,9 @@ LANE_WIDTH = 32.0
 START_RADIUS = 26.0
 
 
-def draw_square(ctx, x, y, size):
-    """The plate with its digits and lane, its top-left at (x, y), size x size pixels."""
+def draw_square(ctx, x, y, size, captions=True):
+    """The plate with its digits and lane, its top-left at (x, y), size x size pixels;
+    the captions beside the lane only read when the plate is drawn large."""
     k = size / float(SIZE)
     ctx.save()
     ctx.translate(x, y)
@@ -43,9 +44,11 @@ def draw_square(ctx, x, y, size):
     ctx.set_source_rgba(*WHITE)
     ctx.fill()
 
-    for caption, edge, anchor in (("KELVANE", sx - 44, "baseline-right"), ("QARN", sx + 44, "baseline-left")):
-        text(ctx, caption, TITLE_FAMILY, 54, edge, 470, WHITE, weight="Bold", spacing_px=3,
-             anchor=anchor)
+    if captions:
+        for caption, edge, anchor in (("KELVANE", sx - 44, "baseline-right"),
+                                      ("QARN", sx + 44, "baseline-left")):
+            text(ctx, caption, TITLE_FAMILY, 54, edge, 470, WHITE, weight="Bold", spacing_px=3,
+                 anchor=anchor)
     ctx.restore()
 
 
