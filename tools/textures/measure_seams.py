@@ -136,7 +136,7 @@ def uncovered_edges(frame, top, rows, scale_x, scale_y):
     """The light line the half-pixel shift leaves along the screen edges the
     ornaments touch: the largest step from the screen's outermost column
     (bottom-left) or row (top-right) to the next one, and the largest step
-    between neighbouring lines over the next eight."""
+    between neighbouring lines among the first ten."""
     curve_h = picture_size("BackCurve.png")[1]
     top_w = picture_size("BackTop.png")[0]
     y0, _ = covered_span(VIRTUAL_HEIGHT - curve_h, curve_h, scale_y)
@@ -185,7 +185,8 @@ def main(argv):
                 print("  t %5.1f  %-18s %s" % (moment, name, text))
                 worst = max([worst] + [levels for _, levels, _ in figures.values()])
             if index == 0:
-                for edge, (first, steepest) in uncovered_edges(frame, top, rows, scale_x, scale_y).items():
+                uncovered = uncovered_edges(frame, top, rows, scale_x, scale_y)
+                for edge, (first, steepest) in uncovered.items():
                     print("  t %5.1f  uncovered %-9s step to the next line %d, steepest step in "
                           "the first ten %d" % (moment, edge, first, steepest))
     print("largest edge figure: %d levels (at most %d allowed)" % (worst, MAX_LEVELS))

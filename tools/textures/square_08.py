@@ -4,7 +4,8 @@ In the world the 512 x 512 image is a 51.2-unit square whose texel
 (258.5, 356) is the world origin, where the 2-unit-wide strip (20 texels)
 begins and heads down the image. A white lane leads from that spot to the
 bottom edge, so the strip visibly rolls out of the plate. The same drawing,
-scaled, stands in the main title where the 3D square first appears.
+scaled and without its captions, stands in the main title where the 3D square
+first appears.
 """
 
 from canvas import ORANGE, TITLE_FAMILY, WHITE, draw_layout, ink_box, make_layout, new_surface, \
