@@ -17,6 +17,7 @@
 #include "app/fixed_step_run.h"
 #include "assets/music.h"
 #include "assets/raw_resource.h"
+#include "data/resource_ids.h"
 #include "platform/formats/png_encoder.h"
 #include "platform/os/child_process.h"
 
@@ -113,7 +114,7 @@ class VideoWriter {
     std::vector<std::string> mux = {"ffmpeg", "-hide_banner", "-loglevel", "error", "-nostdin", "-y",
                                     "-i",     AsFile(videoOnly)};
     uint32_t musicSize = 0;
-    const void* musicBytes = musicStart >= 0 ? LoadRawResource(160, "MUSIC", &musicSize) : nullptr;
+    const void* musicBytes = musicStart >= 0 ? LoadRawResource(IdNumber(ResourceId::Soundtrack), "MUSIC", &musicSize) : nullptr;
     if (musicBytes) {
       if (!WriteMusic(musicBytes, musicSize)) return false;
       char offset[32];

@@ -2,14 +2,14 @@
 
 #include <optional>
 
-#include "app/display.h"
 #include "assets/raw_resource.h"
 #include "platform/formats/png_decoder.h"
 #include "platform/formats/xfile.h"
+#include "render/device_context.h"
 
-std::unique_ptr<CTexture> LoadTexture(int32_t id, const char* /*name*/) {
+std::unique_ptr<CTexture> LoadTexture(TextureId id, const char* /*name*/) {
   uint32_t size = 0;
-  const void* bytes = LoadRawResource(id, "RCDATA", &size);
+  const void* bytes = LoadRawResource(IdNumber(id), "RCDATA", &size);
   gfx::Device* device = GetDevice();
   if (!bytes || !device) return nullptr;
   std::optional<gfx::ImageData> image = formats::DecodePng(bytes, size);
@@ -22,9 +22,9 @@ std::unique_ptr<CTexture> LoadTexture(int32_t id, const char* /*name*/) {
   return record;
 }
 
-std::unique_ptr<CMesh> LoadMesh(int32_t id, const char* /*name*/) {
+std::unique_ptr<CMesh> LoadMesh(MeshId id, const char* /*name*/) {
   uint32_t size = 0;
-  const void* bytes = LoadRawResource(id, "RCDATA", &size);
+  const void* bytes = LoadRawResource(IdNumber(id), "RCDATA", &size);
   gfx::Device* device = GetDevice();
   if (!bytes || !device) return nullptr;
   std::optional<formats::XFileMesh> file = formats::LoadXFileMesh(bytes, size);
@@ -34,4 +34,9 @@ std::unique_ptr<CMesh> LoadMesh(int32_t id, const char* /*name*/) {
   return std::make_unique<CMesh>(std::move(mesh), file->mesh.subsetCount);
 }
 
-AssetLoaders DeviceAssetLoaders() { return {LoadMesh, LoadShaderProgram, LoadTexture}; }
+AssetLoaders DeviceAssetLoaders() {
+  // The asset table keys its rows by number.
+  return {[](int32_t id, const char* name) { return LoadMesh(MeshId{id}, name); },
+          [](int32_t id, const char* name) { return LoadShaderProgram(ShaderId{id}, name); },
+          [](int32_t id, const char* name) { return LoadTexture(TextureId{id}, name); }};
+}

@@ -16,9 +16,9 @@ const audio::FileCallbacks memoryFileCallbacks = {
 
 void InitSound() { audio::OpenOutput(); }
 
-MusicStream* OpenMusic(int32_t id) {
+MusicStream* OpenMusic(ResourceId id) {
   uint32_t size = 0;
-  const void* data = LoadRawResource(id, "MUSIC", &size);
+  const void* data = LoadRawResource(IdNumber(id), "MUSIC", &size);
   // The memory file counts in 32-bit signed bytes.
   int32_t limited = size > INT32_MAX ? INT32_MAX : static_cast<int32_t>(size);
   return OpenMusicFromMemory(static_cast<const unsigned char*>(data), limited);
