@@ -3,6 +3,7 @@
 #include <list>
 
 #include "core/effect.h"
+#include "data/resource_ids.h"
 #include "render/math.h"
 
 // The 3D logo showcase: textured objects, placed by the strip along its
@@ -19,11 +20,11 @@ struct LogoObject {
 
 // What each kind of object is drawn with, and how it moves as it ages.
 struct LogoObjectKind {
-  int32_t meshId;
-  int32_t textureId;  // its ambient-occlusion map
-  bool spins;         // turns steadily about y instead of swinging
-  float tiltDegrees;  // about x, reached at the end of the object's life
-  float turnDegrees;  // about y, likewise
+  MeshId meshId;
+  TextureId textureId;  // its ambient-occlusion map
+  bool spins;           // turns steadily about y instead of swinging
+  float tiltDegrees;    // about x, reached at the end of the object's life
+  float turnDegrees;    // about y, likewise
 };
 
 inline constexpr int32_t LogoObjectKindCount = 13;

@@ -29,6 +29,7 @@ inline constexpr uint32_t kCornerArrowColour = 0xFF000000u;
 inline constexpr uint32_t kCardColours[3] = {0xFFC00000u, 0xFF00A000u, 0xFF0000C0u};
 inline constexpr uint32_t kEmblemColours[4] = {0xFFFF0000u, 0xFF00FF00u, 0xFF0000FFu, 0xFFFFFF00u};
 inline constexpr uint32_t kTitleColour = 0xFF8000C0u;
+inline constexpr uint32_t kSquareColours[4] = {0xFFE06000u, 0xFF00C0C0u, 0xFF6000E0u, 0xFF406020u};
 inline constexpr uint32_t kPanelColours[5] = {0xFF1060C0u, 0xFF10A060u, 0xFFC06010u, 0xFF6010C0u, 0xFFC01060u};
 inline constexpr uint32_t kZoomColours[3] = {0xFF4080F0u, 0xFF40F080u, 0xFFF04080u};
 
@@ -50,6 +51,7 @@ inline constexpr StandInPicture kPictures[] = {
     {204, 64, 36, {kCardColours[2], kCardColours[2], kCardColours[2], kCardColours[2]}},
     {136, 512, 512, {kEmblemColours[0], kEmblemColours[1], kEmblemColours[2], kEmblemColours[3]}},
     {137, 128, 72, {kTitleColour, kTitleColour, kTitleColour, kTitleColour}},
+    {125, 256, 128, {kSquareColours[0], kSquareColours[1], kSquareColours[2], kSquareColours[3]}},
     // The information panels at their real sizes; the first one patterned.
     {206, 512, 128, {}, true},
     {207, 512, 256, {kPanelColours[1], kPanelColours[1], kPanelColours[1], kPanelColours[1]}},
