@@ -1,8 +1,8 @@
 #include "app/fixed_step_run.h"
 
 #include "app/display.h"
-#include "app/frame_clock.h"
 #include "assets/music.h"
+#include "core/frame_clock.h"
 
 namespace {
 

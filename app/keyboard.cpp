@@ -11,3 +11,5 @@ void OnKeyDown(int virtualKey) { keyDown[virtualKey & 0xFF] = 1; }
 void OnKeyUp(int virtualKey) { keyDown[virtualKey & 0xFF] = 0; }
 
 void ReleaseAllKeys() { std::memset(keyDown, 0, sizeof keyDown); }
+
+bool IsSpeedUpKeyHeld() { return IsKeyDown(vk::Space) != 0; }

@@ -10,6 +10,8 @@ void OnKeyDown(int virtualKey);
 void OnKeyUp(int virtualKey);
 // Losing focus would otherwise leave held keys stuck down.
 void ReleaseAllKeys();
+// Holding Space runs the presentation four times as fast.
+bool IsSpeedUpKeyHeld();
 
 namespace vk {
 constexpr int Back = 0x08, Tab = 0x09, Return = 0x0D, Shift = 0x10, Control = 0x11,

@@ -4,9 +4,9 @@
 #include <thread>
 
 #include "app/display.h"
-#include "app/frame_clock.h"
 #include "app/keyboard.h"
 #include "core/demo.h"
+#include "core/frame_clock.h"
 
 namespace {
 

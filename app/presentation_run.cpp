@@ -1,10 +1,12 @@
 #include "app/presentation_run.h"
 
-#include "app/frame_clock.h"
+#include "app/keyboard.h"
 #include "assets/assets.h"
+#include "core/frame_clock.h"
 #include "render/scene_targets.h"
 
 PresentationRun::PresentationRun() : demo(std::make_unique<CDemo>()) {
+  SetSpeedUpKeyQuery(IsSpeedUpKeyHeld);
   InitRenderer();
   FrameClock::Start();
 }

@@ -4,8 +4,8 @@
 #include <map>
 #include <memory>
 
-#include "assets/texture.h"
 #include "render/mesh.h"
+#include "render/texture.h"
 
 namespace gfx {
 class Effect;

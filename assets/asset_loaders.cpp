@@ -3,11 +3,11 @@
 #include <optional>
 #include <string>
 
-#include "app/display.h"
 #include "assets/raw_resource.h"
 #include "platform/formats/png_decoder.h"
 #include "platform/formats/xfile.h"
 #include "platform/os/report.h"
+#include "render/device_context.h"
 
 namespace {
 

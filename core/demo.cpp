@@ -1,15 +1,15 @@
 #include "core/demo.h"
 
-#include "app/display.h"
-#include "app/display_settings.h"
-#include "app/frame_clock.h"
 #include "assets/sync_table.h"
-#include "assets/texture.h"
 #include "core/effect_class.h"
+#include "core/frame_clock.h"
 #include "core/timeline.h"
 #include "render/camera.h"
+#include "render/device_context.h"
 #include "render/draw2d.h"
 #include "render/render_target.h"
+#include "render/texture.h"
+#include "render/view.h"
 
 bool endRequested = false;
 
@@ -150,7 +150,7 @@ void CDemo::RunFrame() {
     // 3.8
     if (rgbSplitProgram) rgbSplitProgram->SetFloat("g_fScale", GetSyncValue(kRGBSplitSync) * rgbSplitAmount);
     // 3.9 The height of each letterbox band, 0 when the picture fills the mode.
-    const float bar = (GetDisplaySettings().height - viewHeight) * 0.5f;
+    const float bar = (modeHeight - viewHeight) * 0.5f;
     // 3.10
     DrawPostProcessQuad(rgbSplitProgram.get(), sceneTarget.get(), Vector2(-1.0f, bar - 1.0f),
                         Vector2(viewWidth, viewHeight));

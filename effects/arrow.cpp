@@ -2,9 +2,12 @@
 
 #include <cmath>
 
-#include "app/display.h"
 #include "core/effect_class.h"
+#include "platform/gfx/effect.h"
 #include "render/camera.h"
+#include "render/device_context.h"
+#include "render/mesh_drawing.h"
+#include "render/passes.h"
 
 constinit CRandom ArrowRandom;
 
@@ -16,7 +19,7 @@ constexpr uint32_t kWhite = 0xFFFFFFFFu;
 
 CArrow::CArrow() {
   flatProgram = LoadShaderProgram(133, "Data\\FlatShaded.fx");
-  vertices.assign(kVertexCapacity, ArrowVertex{Vector3::Zero, 0u});
+  vertices.assign(kVertexCapacity, VertexPosCol{Vector3::Zero, 0u});
 
   // The start draw is spent even though it is multiplied away: the arrows
   // after this one depend on it.
@@ -68,35 +71,28 @@ void CArrow::Render() {
   const Vector3 forward = Normalized(Subtract(e, s));
 
   // Twice as wide as the ribbon.
-  const ArrowVertex head[3] = {
+  const VertexPosCol head[3] = {
       {Subtract(s, Scale(Scale(across, 4.0f), arrowScale)), kWhite},
       {Add(s, Scale(Scale(forward, 8.0f), arrowScale)), kWhite},
       {Add(s, Scale(Scale(across, 4.0f), arrowScale)), kWhite},
   };
 
-  CCamera* camera = GetCurrentCamera();
   gfx::Device* device = GetDevice();
-  if (!camera || !device || !flatProgram) return;
-  flatProgram->SetMatrix("g_mModel", Matrix4::Identity);
-  flatProgram->SetMatrix("g_mProj", camera->GetProjection());
-  flatProgram->SetMatrix("g_mView", camera->GetView());
+  if (!GetCurrentCamera() || !device || !flatProgram) return;
+  SetCameraMatrices(flatProgram.get(), Matrix4::Identity);
   flatProgram->SetTechnique("RenderFlatShaded");
 
   // Depth and blending stay as the drawing before left them.
   device->SetRenderState(gfx::RenderState::CullMode, gfx::Cull::None);
-  device->SetVertexDeclaration(GetVertexLayout(PosCol));
+  SetVertexLayout(PosCol);
 
-  uint32_t passes = 0;
-  if (!flatProgram->Begin(&passes)) return;
-  for (uint32_t pass = 0; pass < passes; ++pass) {
-    flatProgram->BeginPass(pass);
-    device->DrawPrimitiveUP(gfx::PrimitiveType::TriangleList, 1, head, sizeof(ArrowVertex));
+  // Head and ribbon in the same pass.
+  RunPasses(flatProgram.get(), [&] {
+    device->DrawPrimitiveUP(gfx::PrimitiveType::TriangleList, 1, head, sizeof(VertexPosCol));
     // One vertex past the revealed pairs, which always exists.
     device->DrawPrimitiveUP(gfx::PrimitiveType::TriangleStrip, static_cast<uint32_t>(revealedCount - 1),
-                            vertices.data(), sizeof(ArrowVertex));
-    flatProgram->EndPass();
-  }
-  flatProgram->End();
+                            vertices.data(), sizeof(VertexPosCol));
+  });
 }
 
 DEFINE_EFFECT_CLASS(Arrow, 8);

@@ -6,17 +6,11 @@
 #include "core/effect.h"
 #include "effects/random.h"
 #include "render/math.h"
+#include "render/vertex_types.h"
 
 namespace gfx {
 class Effect;
 }
-
-// A vertex of layout PosCol.
-struct ArrowVertex {
-  Vector3 position;
-  uint32_t colour;
-};
-static_assert(sizeof(ArrowVertex) == 16);
 
 // A long white ribbon with a head at its tip. The whole path is generated
 // once, at construction; afterwards the arrow only reveals it, 120 steps a
@@ -38,7 +32,7 @@ class CArrow : public CEffect {
   int32_t vertexCount = 0;
   int32_t revealedCount = 0;
   float revealClock = 0.0f;  // in 1/60 s
-  std::vector<ArrowVertex> vertices;
+  std::vector<VertexPosCol> vertices;
 };
 
 // Shared by every arrow and used by nothing else.

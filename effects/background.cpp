@@ -1,11 +1,11 @@
 #include "effects/background.h"
 
-#include "app/display.h"
 #include "assets/assets.h"
-#include "assets/texture.h"
 #include "core/effect_class.h"
 #include "effects/fade.h"
+#include "render/device_context.h"
 #include "render/draw2d.h"
+#include "render/texture.h"
 
 namespace {
 

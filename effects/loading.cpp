@@ -2,15 +2,16 @@
 
 #include <algorithm>
 
-#include "app/display.h"
-#include "app/frame_clock.h"
 #include "assets/asset_loaders.h"
 #include "assets/assets.h"
-#include "assets/texture.h"
 #include "core/demo.h"
 #include "core/effect_class.h"
+#include "core/frame_clock.h"
 #include "render/camera.h"
+#include "render/device_context.h"
 #include "render/draw2d.h"
+#include "render/passes.h"
+#include "render/texture.h"
 
 namespace {
 
@@ -19,13 +20,6 @@ constexpr uint32_t kWhite = 0xFFFFFFFFu;
 // Where the wipe stops: its body's left edge on the screen's left edge.
 constexpr float kWipeEnd = -VirtualHeight * 0.5f;
 constexpr float kWipeSpeed = 2048.0f;  // virtual units per second
-
-// A vertex of layout PosTCol: target pixels, z, w, colour.
-struct ScreenVertex {
-  float x, y, z, w;
-  uint32_t colour;
-};
-static_assert(sizeof(ScreenVertex) == 20);
 
 }  // namespace
 
@@ -88,32 +82,20 @@ void CLoading::DrawWipe() {
   // A white triangle as high as the screen, pointing left, its tip at
   // (wipeX, 360), joined on its upright edge to the wipe's body.
   const float half = VirtualHeight * 0.5f;
-  ScreenVertex tip[3] = {
-      {wipeX, half, 0.0f, 1.0f, kWhite},
-      {wipeX + half, 0.0f, 0.0f, 1.0f, kWhite},
-      {wipeX + half, VirtualHeight, 0.0f, 1.0f, kWhite},
+  VertexPosTCol tip[3] = {
+      {{wipeX, half, 0.0f, 1.0f}, kWhite},
+      {{wipeX + half, 0.0f, 0.0f, 1.0f}, kWhite},
+      {{wipeX + half, VirtualHeight, 0.0f, 1.0f}, kWhite},
   };
-  for (ScreenVertex& v : tip) {
-    v.x *= virtualScaleX;
-    v.y *= virtualScaleY;
+  for (VertexPosTCol& v : tip) {
+    v.position.x *= virtualScaleX;
+    v.position.y *= virtualScaleY;
   }
-  gfx::Device* device = GetDevice();
-  if (device && program2D) {
-    device->SetVertexDeclaration(GetVertexLayout(PosTCol));
-    device->SetRenderState(gfx::RenderState::ZWriteEnable, false);
-    device->SetRenderState(gfx::RenderState::CullMode, gfx::Cull::None);
-    device->SetRenderState(gfx::RenderState::AlphaBlendEnable, true);
+  if (GetDevice() && program2D) {
+    Set2DDrawStates();
     program2D->SetTechnique("PosCol2D");
     program2D->SetMatrix("g_OrthogonalMatrix", GetOrthoMatrix());
-    uint32_t passes = 0;
-    if (program2D->Begin(&passes)) {
-      for (uint32_t pass = 0; pass < passes; ++pass) {
-        program2D->BeginPass(pass);
-        device->DrawPrimitiveUP(gfx::PrimitiveType::TriangleStrip, 1, tip, sizeof(ScreenVertex));
-        program2D->EndPass();
-      }
-      program2D->End();
-    }
+    DrawUserPrimitives(program2D.get(), PosTCol, gfx::PrimitiveType::TriangleStrip, 1, tip);
   }
   DrawQuad(Vector2(wipeX + half, 0.0f), Vector2(VirtualWidth, VirtualHeight), kWhite);
 }

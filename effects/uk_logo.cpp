@@ -3,13 +3,13 @@
 #include <algorithm>
 #include <cmath>
 
-#include "app/display.h"
 #include "assets/assets.h"
-#include "assets/texture.h"
 #include "core/demo.h"
 #include "core/effect_class.h"
 #include "effects/fade.h"
+#include "render/device_context.h"
 #include "render/draw2d.h"
+#include "render/texture.h"
 
 void CUKLogo::Update(float dt) {
   CEffect::Update(dt);

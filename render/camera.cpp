@@ -1,6 +1,6 @@
 #include "render/camera.h"
 
-#include "app/display.h"
+#include "render/device_context.h"
 
 namespace {
 CCamera* currentCamera = nullptr;

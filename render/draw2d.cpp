@@ -2,65 +2,39 @@
 
 #include <cmath>
 
-#include "app/display.h"
-#include "assets/texture.h"
 #include "platform/gfx/device.h"
+#include "platform/gfx/effect.h"
+#include "render/device_context.h"
+#include "render/passes.h"
+#include "render/vertex_types.h"
+#include "render/texture.h"
 
 namespace {
-
-// The two vertex formats of the 2D layouts PosTCol and PosTColTex.
-struct Vertex2D {
-  Vector4 position;
-  uint32_t colour;
-};
-static_assert(sizeof(Vertex2D) == 20);
-
-struct TexturedVertex2D {
-  Vector4 position;
-  uint32_t colour;
-  float u, v;
-};
-static_assert(sizeof(TexturedVertex2D) == 28);
 
 // Virtual-screen units to whole pixels of the picture, toward zero.
 float SnapX(float x) { return std::trunc(x * virtualScaleX); }
 float SnapY(float y) { return std::trunc(y * virtualScaleY); }
 
-// What every operation does before its technique: the layout, then depth
-// writes off, culling off and blending on, left that way afterwards.
-void SetDrawStates(gfx::Device& device, VertexLayout layout) {
-  device.SetVertexDeclaration(GetVertexLayout(layout));
-  device.SetRenderState(gfx::RenderState::ZWriteEnable, false);
-  device.SetRenderState(gfx::RenderState::CullMode, gfx::Cull::None);
-  device.SetRenderState(gfx::RenderState::AlphaBlendEnable, true);
-}
-
-// Every pass of the selected technique draws the four vertices as a strip.
-template <typename V>
-void DrawStrip(gfx::Device& device, gfx::Effect& effect, const V (&vertices)[4]) {
-  uint32_t passes = 0;
-  effect.Begin(&passes);
-  for (uint32_t i = 0; i < passes; ++i) {
-    effect.BeginPass(i);
-    device.DrawPrimitiveUP(gfx::PrimitiveType::TriangleStrip, 2, vertices, sizeof(V));
-    effect.EndPass();
-  }
-  effect.End();
-}
-
 // The textured operations share their program set-up.
-void DrawTexturedStrip(const CTexture& texture, const TexturedVertex2D (&vertices)[4]) {
-  gfx::Device* device = GetDevice();
+void DrawTexturedStrip(const CTexture& texture, const VertexPosTColTex (&vertices)[4]) {
   gfx::Effect* effect = shared2DProgram.get();
-  if (!device || !effect) return;
-  SetDrawStates(*device, PosTColTex);
+  if (!GetDevice() || !effect) return;
+  Set2DDrawStates();
   effect->SetTechnique("PosColTex2D");
   effect->SetTexture("g_Texture", texture.texture);
   effect->SetMatrix("g_OrthogonalMatrix", GetOrthoMatrix());
-  DrawStrip(*device, *effect, vertices);
+  DrawUserPrimitives(effect, PosTColTex, gfx::PrimitiveType::TriangleStrip, 2, vertices);
 }
 
 }  // namespace
+
+void Set2DDrawStates() {
+  gfx::Device* device = GetDevice();
+  if (!device) return;
+  device->SetRenderState(gfx::RenderState::ZWriteEnable, false);
+  device->SetRenderState(gfx::RenderState::CullMode, gfx::Cull::None);
+  device->SetRenderState(gfx::RenderState::AlphaBlendEnable, true);
+}
 
 void DrawQuad(const Vector2& position, const Vector2& size, uint32_t colour) {
   DrawQuadColours(position, size, colour, colour, colour, colour);
@@ -68,22 +42,21 @@ void DrawQuad(const Vector2& position, const Vector2& size, uint32_t colour) {
 
 void DrawQuadColours(const Vector2& position, const Vector2& size, uint32_t c0, uint32_t c1, uint32_t c2,
                      uint32_t c3) {
-  gfx::Device* device = GetDevice();
   gfx::Effect* effect = shared2DProgram.get();
-  if (!device || !effect) return;
+  if (!GetDevice() || !effect) return;
   const float x0 = SnapX(position.x), y0 = SnapY(position.y);
   // The far edges are the snapped corner plus the snapped size.
   const float x1 = x0 + SnapX(size.x), y1 = y0 + SnapY(size.y);
-  const Vertex2D vertices[4] = {
+  const VertexPosTCol vertices[4] = {
       {{x0, y0, 0.0f, 1.0f}, c0},
       {{x1, y0, 0.0f, 1.0f}, c1},
       {{x0, y1, 0.0f, 1.0f}, c2},
       {{x1, y1, 0.0f, 1.0f}, c3},
   };
-  SetDrawStates(*device, PosTCol);
+  Set2DDrawStates();
   effect->SetTechnique("PosCol2D");
   effect->SetMatrix("g_OrthogonalMatrix", GetOrthoMatrix());
-  DrawStrip(*device, *effect, vertices);
+  DrawUserPrimitives(effect, PosTCol, gfx::PrimitiveType::TriangleStrip, 2, vertices);
 }
 
 void DrawTexturedQuad(const CTexture* texture, const Vector2& position, const Vector2& size, uint32_t colour) {
@@ -96,7 +69,7 @@ void DrawTexturedQuadColours(const CTexture* texture, const Vector2& position, c
   // Half a pixel in, so each texel lands whole on one pixel.
   const float x0 = SnapX(position.x) + 0.5f, y0 = SnapY(position.y) + 0.5f;
   const float x1 = x0 + SnapX(size.x), y1 = y0 + SnapY(size.y);
-  const TexturedVertex2D vertices[4] = {
+  const VertexPosTColTex vertices[4] = {
       {{x0, y1, 0.0f, 1.0f}, c0, 0.0f, 1.0f},
       {{x0, y0, 0.0f, 1.0f}, c1, 0.0f, 0.0f},
       {{x1, y1, 0.0f, 1.0f}, c2, 1.0f, 1.0f},
@@ -113,7 +86,7 @@ void DrawSprite(const CTexture* texture, const Vector2& position, const Vector2&
   // The texture goes on a quarter-turn clockwise: its top-left texel at the
   // rectangle's top-right corner.
   static constexpr float kUV[4][2] = {{0.0f, 1.0f}, {0.0f, 0.0f}, {1.0f, 1.0f}, {1.0f, 0.0f}};
-  TexturedVertex2D vertices[4];
+  VertexPosTColTex vertices[4];
   for (int i = 0; i < 4; ++i) {
     const Vector2 p = Rotate(offsets[i], angle);
     vertices[i] = {{cx + p.x + 0.5f, cy + p.y + 0.5f, 0.0f, 1.0f}, colour, kUV[i][0], kUV[i][1]};
@@ -122,17 +95,16 @@ void DrawSprite(const CTexture* texture, const Vector2& position, const Vector2&
 }
 
 void DrawPostProcessQuad(gfx::Effect* effect, const CTexture* texture, const Vector2& position, const Vector2& size) {
-  gfx::Device* device = GetDevice();
-  if (!device || !effect || !texture) return;
+  if (!GetDevice() || !effect || !texture) return;
   const float left = position.x + 0.5f, top = position.y + 0.5f;
   const float right = position.x + size.x + 0.5f, bottom = position.y + size.y + 0.5f;
-  const TexturedVertex2D vertices[4] = {
+  const VertexPosTColTex vertices[4] = {
       {{left, bottom, 0.0f, 1.0f}, 0xFFFFFFFF, 0.0f, 1.0f},
       {{left, top, 0.0f, 1.0f}, 0xFFFFFFFF, 0.0f, 0.0f},
       {{right, bottom, 0.0f, 1.0f}, 0xFFFFFFFF, 1.0f, 1.0f},
       {{right, top, 0.0f, 1.0f}, 0xFFFFFFFF, 1.0f, 0.0f},
   };
-  SetDrawStates(*device, PosTColTex);
+  Set2DDrawStates();
   effect->SetTechnique("PostProcess");
   effect->SetTexture("g_txSrcColor", texture->texture);
   // One texel of the display mode; the pass has no vertex stage, so the
@@ -140,5 +112,5 @@ void DrawPostProcessQuad(gfx::Effect* effect, const CTexture* texture, const Vec
   const Vector2& pixel = GetPixelSize();
   const float pixelRatio[2] = {pixel.x, pixel.y};
   effect->SetFloatArray("g_PixelRatio", pixelRatio, 2);
-  DrawStrip(*device, *effect, vertices);
+  DrawUserPrimitives(effect, PosTColTex, gfx::PrimitiveType::TriangleStrip, 2, vertices);
 }

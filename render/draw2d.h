@@ -13,6 +13,11 @@ class Effect;
 // target, except DrawPostProcessQuad, which takes target pixels. Colours are
 // 0xAARRGGBB. Each call leaves depth writes off, culling off and blending on.
 // A missing texture record or program draws nothing.
+
+// The states every 2D drawing sets before its technique: depth writes off,
+// culling off and blending on.
+void Set2DDrawStates();
+
 void DrawQuad(const Vector2& position, const Vector2& size, uint32_t colour);
 // Corners: c0 top-left, c1 top-right, c2 bottom-left, c3 bottom-right.
 void DrawQuadColours(const Vector2& position, const Vector2& size, uint32_t c0, uint32_t c1, uint32_t c2,

@@ -2,21 +2,12 @@
 
 #include <utility>
 
-#include "app/display.h"
+#include "platform/gfx/effect.h"
+#include "render/device_context.h"
+#include "render/passes.h"
 #include "render/scene_targets.h"
 
 namespace {
-
-void DrawQuadPasses(gfx::Device& device, gfx::Effect& effect, const std::array<QuadVertex, 4>& quad) {
-  uint32_t passes = 0;
-  effect.Begin(&passes);
-  for (uint32_t i = 0; i < passes; ++i) {
-    effect.BeginPass(i);
-    device.DrawPrimitiveUP(gfx::PrimitiveType::TriangleStrip, 2, quad.data(), sizeof(QuadVertex));
-    effect.EndPass();
-  }
-  effect.End();
-}
 
 const std::shared_ptr<gfx::Texture>& TextureOf(const std::unique_ptr<CTexture>& target) {
   static const std::shared_ptr<gfx::Texture> none;
@@ -46,18 +37,17 @@ void ApplyPostEffect(gfx::Effect* program) {
   RendererState& r = GetRendererState();
   gfx::Device* device = GetDevice();
   if (!device || !program) return;
-  // 1.
+  // The quad's own layout, no culling, no blending: each pass replaces.
   device->SetVertexDeclaration(r.quadLayout);
   device->SetRenderState(gfx::RenderState::CullMode, gfx::Cull::None);
   device->SetRenderState(gfx::RenderState::AlphaBlendEnable, false);
-  // 2.
   program->SetTechnique("PostProcess");
-  // 3. The first effect after a reset reads the scene itself.
+  // The first effect after a reset reads the scene itself.
   const std::unique_ptr<CTexture>& source =
       r.firstPostEffect ? r.sceneTargets[0] : r.postTargets[r.postCounter % 2];
   r.firstPostEffect = false;
   program->SetTexture("g_txSrcColor", TextureOf(source));
-  // 4.
+  // The scene's other targets, for effects that read depth or motion.
   program->SetTexture("g_txSrcNormal", TextureOf(r.sceneTargets[1]));
   program->SetTexture("g_txSrcPosition", TextureOf(r.sceneTargets[2]));
   program->SetTexture("g_txSrcVelocity", TextureOf(r.sceneTargets[3]));
@@ -66,38 +56,31 @@ void ApplyPostEffect(gfx::Effect* program) {
   const Vector2& pixel = GetPixelSize();
   const float pixelRatio[2] = {pixel.x, pixel.y};
   program->SetFloatArray("g_PixelRatio", pixelRatio, 2);
-  // 5.
+  // Every pass renders into the other post target, shrinking or growing the
+  // working region by its scale annotations.
   auto& q = r.postQuad;
-  uint32_t passes = 0;
-  program->Begin(&passes);
-  for (uint32_t i = 0; i < passes; ++i) {
-    // 5.1
+  const auto preparePass = [&](uint32_t pass) {
     float sx = 1.0f, sy = 1.0f;
-    // 5.2 Texture coordinates now cover the region the previous pass wrote.
+    // Texture coordinates now cover the region the previous pass wrote.
     if (r.postScale.x != q[1].tex0.x) q[1].tex0.x = q[3].tex0.x = r.postScale.x;
     if (r.postScale.y != q[2].tex0.y) q[2].tex0.y = q[3].tex0.y = r.postScale.y;
-    // 5.3
-    if (const gfx::PassInfo* pass = program->GetPass("PostProcess", i)) {
-      if (const auto scaleX = pass->FloatAnnotation("fScaleX")) sx = *scaleX;
-      if (const auto scaleY = pass->FloatAnnotation("fScaleY")) sy = *scaleY;
+    if (const gfx::PassInfo* info = program->GetPass("PostProcess", pass)) {
+      if (const auto scaleX = info->FloatAnnotation("fScaleX")) sx = *scaleX;
+      if (const auto scaleY = info->FloatAnnotation("fScaleY")) sy = *scaleY;
     }
-    // 5.4 The right and bottom edges scale about the top-left corner.
+    // The right and bottom edges scale about the top-left corner.
     if (sx != 1.0f) q[1].position.x = q[3].position.x = sx * (q[1].position.x + 0.5f) - 0.5f;
     if (sy != 1.0f) q[2].position.y = q[3].position.y = sy * (q[2].position.y + 0.5f) - 0.5f;
-    // 5.5
     r.postScale.x *= sx;
     r.postScale.y *= sy;
-    // 5.6 The whole destination, not only the region: the blurs' edge taps
+    // The whole destination, not only the region: the blurs' edge taps
     // read the transparent white around it.
     DeviceSetRenderTarget(r.postTargets[(r.postCounter + 1) % 2].get());
     DeviceClearColor(0x00FFFFFF);
-    // 5.7
-    program->BeginPass(i);
+  };
+  RunPasses(program, preparePass, [&](uint32_t) {
     device->DrawPrimitiveUP(gfx::PrimitiveType::TriangleStrip, 2, q.data(), sizeof(QuadVertex));
-    program->EndPass();
-  }
-  // 6.
-  program->End();
+  });
   r.postCounter += 1;
 }
 
@@ -105,10 +88,9 @@ void PresentPostResult() {
   RendererState& r = GetRendererState();
   gfx::Device* device = GetDevice();
   if (!device) return;
-  // 1.
   device->SetRenderTarget(0, r.savedTarget);
   r.savedTarget.reset();
-  // 2. Half a pixel down and right, unlike the post quad.
+  // Half a pixel down and right, unlike the post quad.
   if (!r.presentQuadBuilt) {
     const float w = viewWidth, h = viewHeight;
     r.presentQuad = {{
@@ -119,16 +101,17 @@ void PresentPostResult() {
     }};
     r.presentQuadBuilt = true;
   }
-  // 3.
+  // Blended over what the target held.
   device->SetVertexDeclaration(r.quadLayout);
   device->SetRenderState(gfx::RenderState::CullMode, gfx::Cull::None);
   device->SetRenderState(gfx::RenderState::AlphaBlendEnable, true);
-  // 4. The target the last effect wrote.
+  // The target the last effect wrote.
   if (gfx::Effect* shader = r.sceneShader.get()) {
     shader->SetTechnique("RenderNoLight");
     shader->SetTexture("g_txScene", TextureOf(r.postTargets[r.postCounter % 2]));
-    DrawQuadPasses(*device, *shader, r.presentQuad);
+    DrawUserPrimitivesWithStride(shader, gfx::PrimitiveType::TriangleStrip, 2, r.presentQuad.data(),
+                                 sizeof(QuadVertex));
   }
-  // 5.
+  // This frame's velocity is the next frame's previous one.
   std::swap(r.velocityLast, r.sceneTargets[3]);
 }

@@ -1,6 +1,6 @@
 #include "render/render_target.h"
 
-#include "app/display.h"
+#include "render/device_context.h"
 
 std::unique_ptr<CTexture> CreateRenderTarget(uint32_t width, uint32_t height, gfx::PixelFormat format) {
   auto target = std::make_unique<CTexture>();

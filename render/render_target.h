@@ -2,8 +2,8 @@
 #include <cstdint>
 #include <memory>
 
-#include "assets/texture.h"
 #include "platform/gfx/device.h"
+#include "render/texture.h"
 
 // A texture of one level that can be drawn into, as a texture record whose
 // surface is that level. The record is always made; without a device, or

@@ -1,6 +1,6 @@
 #include "render/scene_targets.h"
 
-#include "app/display.h"
+#include "render/device_context.h"
 #include "render/render_target.h"
 
 namespace {

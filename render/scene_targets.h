@@ -3,19 +3,10 @@
 #include <cstdint>
 #include <memory>
 
-#include "assets/texture.h"
 #include "platform/gfx/device.h"
 #include "render/math.h"
-
-// A vertex of the full-screen quads of the scene pass and the post chain:
-// a pre-transformed position in target pixels, the region of the source
-// (set 0) and the whole target (set 1).
-struct QuadVertex {
-  Vector4 position;
-  Vector2 tex0;
-  Vector2 tex1;
-};
-static_assert(sizeof(QuadVertex) == 32);
+#include "render/texture.h"
+#include "render/vertex_types.h"
 
 // The renderer: full-size off-screen targets into which a 3D scene is
 // captured and through which the post chain runs. One instance.

@@ -11,9 +11,9 @@
 #include <vector>
 
 #include "app/display.h"
-#include "app/frame_clock.h"
 #include "core/demo.h"
 #include "core/effect_class.h"
+#include "core/frame_clock.h"
 #include "render/draw2d.h"
 #include "render/post_chain.h"
 #include "render/scene_targets.h"

@@ -2,8 +2,8 @@
 // clip-control path and the emulated one.
 #include <gtest/gtest.h>
 
-#include "app/display_geometry.h"
 #include "render/math.h"
+#include "render/view.h"
 #include "tests/support/gfx/gpu_fixture.h"
 
 namespace gfxtest {

@@ -5,8 +5,8 @@
 #include <cstdio>
 #include <string>
 
-#include "app/display_geometry.h"
 #include "platform/os/embedded_resources.h"
+#include "render/view.h"
 #include "tests/support/gfx/gpu_fixture.h"
 
 namespace gfxtest {

@@ -10,11 +10,11 @@
 #include <vector>
 
 #include "app/display.h"
-#include "app/frame_clock.h"
 #include "app/keyboard.h"
 #include "assets/music.h"
 #include "assets/sync_table.h"
 #include "core/demo.h"
+#include "core/frame_clock.h"
 #include "render/camera.h"
 #include "render/draw2d.h"
 #include "tests/support/audio/audio_fixture.h"

@@ -1,7 +1,7 @@
 #pragma once
 #include <cstdint>
 
-#include "app/frame_clock.h"
+#include "core/frame_clock.h"
 
 // Drives FrameClock by hand: each Step(seconds) then Tick() gives exactly
 // that delta (counted in microseconds so fixed steps stay exact).

@@ -6,8 +6,8 @@
 #include <vector>
 
 #include "app/display_settings.h"
-#include "assets/texture.h"
 #include "platform/gfx/device.h"
+#include "render/texture.h"
 
 namespace rendertest {
 

@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "app/display_geometry.h"
+#include "render/view.h"
 
 namespace {
 

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
-#include "app/frame_clock.h"
+#include "core/frame_clock.h"
+
 #include "app/keyboard.h"
 #include "support/core/fake_clock.h"
 
@@ -34,6 +35,11 @@ TEST(FrameClock, StartRestartsTheMeasurement) {
 TEST(ScaledDelta, IsFourTimesTheDeltaWhileSpaceIsHeld) {
   ReleaseAllKeys();
   frameDelta = 0.0123f;
+  SetSpeedUpKeyQuery(nullptr);
+  OnKeyDown(vk::Space);
+  EXPECT_EQ(GetScaledDelta(), 0.0123f) << "no key is asked until one is handed in";
+  OnKeyUp(vk::Space);
+  SetSpeedUpKeyQuery(IsSpeedUpKeyHeld);
   EXPECT_EQ(GetScaledDelta(), 0.0123f);
   OnKeyDown(vk::Space);
   EXPECT_EQ(GetScaledDelta(), static_cast<float>(0.0123f * 4.0));

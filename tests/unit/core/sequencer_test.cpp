@@ -208,6 +208,7 @@ TEST_F(Sequencer, TheWholeTimelineRunsToItsEndAtAFixedStep) {
 
 TEST_F(Sequencer, SpaceBarRunsTheTimelineFourTimesFaster) {
   CDemo demo;
+  SetSpeedUpKeyQuery(IsSpeedUpKeyHeld);
   OnKeyDown(vk::Space);
   clock.Frame(250000);
   demo.RunFrame();

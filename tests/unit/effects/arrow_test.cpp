@@ -151,8 +151,9 @@ TEST_F(Arrow, FirstStepDrawsTheHeadAtTheOriginAndAShortStrip) {
 
   const std::vector<std::string> expected = {
       "SetMatrix(Data\\FlatShaded.fx, g_mModel)",
-      "SetMatrix(Data\\FlatShaded.fx, g_mProj)",
       "SetMatrix(Data\\FlatShaded.fx, g_mView)",
+      "SetMatrix(Data\\FlatShaded.fx, g_mProj)",
+      "SetMatrix(Data\\FlatShaded.fx, g_mModelView)",
       "SetTechnique(Data\\FlatShaded.fx, RenderFlatShaded)",
       "SetRenderState(CullMode, None)",
       "SetVertexDeclaration(" + gfx::RecordingDevice::LabelOf(GetVertexLayout(PosCol).get()) + ")",
@@ -167,8 +168,9 @@ TEST_F(Arrow, FirstStepDrawsTheHeadAtTheOriginAndAShortStrip) {
   const std::vector<gfx::RecordedCall>& calls = Device().Calls();
   ASSERT_EQ(calls.size(), expected.size());
   EXPECT_EQ(calls[0].Floats(), std::vector<float>(Matrix4::Identity.Data(), Matrix4::Identity.Data() + 16));
-  EXPECT_EQ(calls[1].Floats(), std::vector<float>(camera->GetProjection().Data(), camera->GetProjection().Data() + 16));
-  EXPECT_EQ(calls[2].Floats(), std::vector<float>(camera->GetView().Data(), camera->GetView().Data() + 16));
+  EXPECT_EQ(calls[1].Floats(), std::vector<float>(camera->GetView().Data(), camera->GetView().Data() + 16));
+  EXPECT_EQ(calls[2].Floats(), std::vector<float>(camera->GetProjection().Data(), camera->GetProjection().Data() + 16));
+  EXPECT_EQ(calls[3].Floats(), calls[1].Floats()) << "the model is the identity: model x view is the view";
 
   const std::vector<RecordedDraw> draws = Draws();
   ASSERT_EQ(draws.size(), 2u);

@@ -6,9 +6,9 @@
 #include <vector>
 
 #include "assets/assets.h"
-#include "assets/texture.h"
 #include "core/effect_class.h"
 #include "effects/background.h"
+#include "render/texture.h"
 #include "tests/support/effects/recorded_scene.h"
 #include "tests/support/effects/scene_data.h"
 

@@ -7,10 +7,10 @@
 
 #include "app/display.h"
 #include "assets/assets.h"
-#include "assets/texture.h"
 #include "core/effect_class.h"
 #include "effects/loading.h"
 #include "render/camera.h"
+#include "render/texture.h"
 #include "support/core/fake_clock.h"
 #include "tests/support/effects/recorded_scene.h"
 #include "tests/support/effects/scene_data.h"
@@ -169,12 +169,12 @@ TEST_F(Loading, WipeIsATriangleTipJoinedToAScreenWideBody) {
   const std::vector<std::string> calls = Device().CallStrings();
   const std::string layout = gfx::RecordingDevice::LabelOf(GetVertexLayout(PosTCol).get());
   const std::vector<std::string> tipSetUp = {
-      "SetVertexDeclaration(" + layout + ")",
       "SetRenderState(ZWriteEnable, false)",
       "SetRenderState(CullMode, None)",
       "SetRenderState(AlphaBlendEnable, true)",
       "SetTechnique(Data\\2d.fx, PosCol2D)",
       "SetMatrix(Data\\2d.fx, g_OrthogonalMatrix)",
+      "SetVertexDeclaration(" + layout + ")",
       "Begin(Data\\2d.fx)",
       "BeginPass(Data\\2d.fx, 0)",
       "DrawPrimitiveUP(TriangleStrip, 1, 20)",

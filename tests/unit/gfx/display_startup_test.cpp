@@ -2,8 +2,8 @@
 #include <gtest/gtest.h>
 
 #include "app/display.h"
-#include "assets/texture.h"
 #include "platform/gfx/recording_device.h"
+#include "render/texture.h"
 
 namespace {
 

@@ -11,9 +11,9 @@
 #include <vector>
 
 #include "app/display.h"
-#include "assets/texture.h"
 #include "platform/gfx/recording_device.h"
 #include "render/draw2d.h"
+#include "render/texture.h"
 
 namespace {
 
@@ -83,7 +83,7 @@ class Draw2DCalls : public ::testing::Test {
   CTexture texture;
 };
 
-TEST_F(Draw2DCalls, EachOperationSetsLayoutAndStatesThenRunsEveryPass) {
+TEST_F(Draw2DCalls, EachOperationSetsStatesThenTheLayoutAndRunsEveryPass) {
   StartDisplay(1280, 720);
   std::shared_ptr<gfx::Effect> post = device->CreateEffect(kTwoPassPost, "post.fx");
   ASSERT_NE(post, nullptr);
@@ -96,7 +96,7 @@ TEST_F(Draw2DCalls, EachOperationSetsLayoutAndStatesThenRunsEveryPass) {
     const char* name;
     std::function<void()> draw;
     VertexLayout layout;
-    std::vector<std::string> program;  // from SetTechnique to End
+    std::vector<std::string> program;  // from SetTechnique to End, without the layout
   };
   auto with = [&](std::vector<std::string> head, const char* draw) {
     std::vector<std::string> calls = head;
@@ -131,9 +131,12 @@ TEST_F(Draw2DCalls, EachOperationSetsLayoutAndStatesThenRunsEveryPass) {
     device->SetRenderState(gfx::RenderState::AlphaBlendEnable, false);
     device->ClearCalls();
     c.draw();
-    std::vector<std::string> expected = {"SetVertexDeclaration(" + Layout(c.layout) + ")"};
-    expected.insert(expected.end(), states.begin(), states.end());
-    expected.insert(expected.end(), c.program.begin(), c.program.end());
+    // The layout goes on last, right before the passes.
+    std::vector<std::string> expected = states;
+    for (const std::string& call : c.program) {
+      if (call.starts_with("Begin(")) expected.push_back("SetVertexDeclaration(" + Layout(c.layout) + ")");
+      expected.push_back(call);
+    }
     EXPECT_EQ(device->CallStrings(), expected) << c.name;
     EXPECT_EQ(device->GetRenderState(gfx::RenderState::ZWriteEnable), 0u) << c.name;
     EXPECT_EQ(device->GetRenderState(gfx::RenderState::CullMode), static_cast<uint32_t>(gfx::Cull::None)) << c.name;

@@ -1,8 +1,6 @@
-#include "app/frame_clock.h"
+#include "core/frame_clock.h"
 
 #include <time.h>
-
-#include "app/keyboard.h"
 
 namespace {
 
@@ -13,6 +11,7 @@ int64_t MonotonicNanoseconds() {
 }
 
 FrameClock::CounterSource counter = MonotonicNanoseconds;
+SpeedUpKeyQuery speedUpHeld = nullptr;
 
 }  // namespace
 
@@ -40,7 +39,9 @@ void FrameClock::SetCounterSource(CounterSource source, int64_t countsPerSecond)
   frameClock.lastTick = counter();
 }
 
+void SetSpeedUpKeyQuery(SpeedUpKeyQuery query) { speedUpHeld = query; }
+
 float GetScaledDelta() {
-  if (IsKeyDown(0x20)) return static_cast<float>(static_cast<double>(frameDelta) * 4.0);
+  if (speedUpHeld && speedUpHeld()) return static_cast<float>(static_cast<double>(frameDelta) * 4.0);
   return frameDelta;
 }

@@ -22,4 +22,10 @@ class FrameClock {
 
 extern float frameDelta;  // seconds between the last two ticks, never negative
 
+// The frame's delta, four times as long while the speed-up key is held.
 float GetScaledDelta();
+
+// How the clock learns whether the speed-up key is held: the keyboard lives
+// with the window, above this layer. None (the default) never speeds up.
+using SpeedUpKeyQuery = bool (*)();
+void SetSpeedUpKeyQuery(SpeedUpKeyQuery query);

@@ -1,0 +1,33 @@
+#include "render/passes.h"
+
+#include "platform/gfx/effect.h"
+#include "render/device_context.h"
+
+bool RunPasses(gfx::Effect* program, const std::function<void(uint32_t pass)>& drawOnePass) {
+  return RunPasses(program, nullptr, drawOnePass);
+}
+
+bool RunPasses(gfx::Effect* program, const std::function<void(uint32_t pass)>& beforePass,
+               const std::function<void(uint32_t pass)>& drawOnePass) {
+  uint32_t passes = 0;
+  if (!program || !program->Begin(&passes)) return false;
+  for (uint32_t pass = 0; pass < passes; ++pass) {
+    if (beforePass) beforePass(pass);
+    program->BeginPass(pass);
+    drawOnePass(pass);
+    program->EndPass();
+  }
+  program->End();
+  return true;
+}
+
+bool DrawUserPrimitivesWithStride(gfx::Effect* program, gfx::PrimitiveType type, uint32_t count,
+                                  const void* vertices, uint32_t stride) {
+  gfx::Device* device = GetDevice();
+  if (!device) return false;
+  return RunPasses(program, [&](uint32_t) { device->DrawPrimitiveUP(type, count, vertices, stride); });
+}
+
+void SetVertexLayout(VertexLayout layout) {
+  if (gfx::Device* device = GetDevice()) device->SetVertexDeclaration(GetVertexLayout(layout));
+}
