@@ -5,6 +5,8 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "core/timeline.h"
+
 namespace {
 
 // Whole numbers and seconds are read strictly: "12abc" or "" is an error.
@@ -127,6 +129,23 @@ constexpr OptionRow kOptions[] = {
      }},
 };
 
+// A time the run cannot reach is refused before minutes of rendering. The
+// end is where the timeline's last effect expires; the last row may start
+// a frame late and the frame after the last effect goes is still drawn, so
+// two frames more are allowed. (The effect that ends the run has no outro.)
+bool CheckTimesWithinRun(const CaptureOptions& capture, std::string& error) {
+  const double end = TimelineEnd();
+  const double latest = end + 2.0 / capture.fps;
+  for (double time : capture.atTimes) {
+    if (time <= latest) continue;
+    char text[160];
+    std::snprintf(text, sizeof text, "'--at %g': past the end of the presentation, which ends at %g s", time, end);
+    error = text;
+    return false;
+  }
+  return true;
+}
+
 // Options that only make sense together.
 bool CheckCombination(const CommandLine& options, bool sizeGiven, std::string& error) {
   const CaptureOptions& capture = options.capture;
@@ -143,7 +162,7 @@ bool CheckCombination(const CommandLine& options, bool sizeGiven, std::string& e
     error = "'--size', '--aspect' and '--fps' go with '--capture' or '--frames'";
     return false;
   }
-  return true;
+  return CheckTimesWithinRun(capture, error);
 }
 
 const OptionRow* FindOption(const char* name) {

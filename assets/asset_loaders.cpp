@@ -11,9 +11,8 @@
 
 namespace {
 
-// One line per asset that does not load; the run goes on without it.
 void ReportUnloaded(const char* name, int32_t id, const std::string& why) {
-  os::ReportOnce("cannot load " + (name && *name ? std::string(name) : "resource " + std::to_string(id)) + ": " + why);
+  os::ReportAssetFailure(name && *name ? std::string(name) : "resource " + std::to_string(id), why);
 }
 
 }  // namespace

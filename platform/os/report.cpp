@@ -17,4 +17,8 @@ void ReportOnce(std::string_view message) {
   Report(message);
 }
 
+void ReportAssetFailure(std::string_view asset, std::string_view why) {
+  ReportOnce("cannot load " + std::string(asset) + ": " + std::string(why));
+}
+
 }  // namespace os

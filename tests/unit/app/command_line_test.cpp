@@ -6,6 +6,8 @@
 #include <string>
 #include <vector>
 
+#include "core/timeline.h"
+
 namespace {
 
 struct Parsed {
@@ -89,6 +91,29 @@ TEST(CommandLine, RejectsMalformedOrLoneHeadlessSettings) {
     for (const char* a : arguments) joined += std::string(a) + " ";
     EXPECT_FALSE(parsed.ok) << joined;
     EXPECT_FALSE(parsed.error.empty()) << joined;
+  }
+}
+
+// The built-in timeline tells where the presentation ends, so a time past
+// it is refused before any rendering. The last frames may come a frame or
+// two after the last effect's expiry, so those are left to the run.
+TEST(CommandLine, TimesPastTheEndOfTheTimelineAreRefused) {
+  const double end = TimelineEnd();
+  struct Case {
+    double time;
+    bool ok;
+  };
+  const Case cases[] = {{0, true}, {end, true}, {end + 0.1, true}, {end + 0.3, false}, {1000, false}};
+  for (const Case& c : cases) {
+    char at[32];
+    std::snprintf(at, sizeof at, "1,%g", c.time);
+    const Parsed parsed = Parse({"--frames", "shots", "--at", at, "--fps", "10"});
+    EXPECT_EQ(parsed.ok, c.ok) << at;
+    if (c.ok) continue;
+    char expected[128];
+    std::snprintf(expected, sizeof expected, "'--at %g': past the end of the presentation, which ends at %g s", c.time,
+                  end);
+    EXPECT_EQ(parsed.error, expected);
   }
 }
 
