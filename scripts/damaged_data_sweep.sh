@@ -4,11 +4,13 @@
 # emptied) and prints one table row per run: the asset, the damage, the exit
 # code, whether stderr names the asset, and how many frames were written.
 # Usage: scripts/damaged_data_sweep.sh [build/dev/app/kelvane] [assets...]
+# KV_SWEEP_AT: the --at times; KV_SWEEP_VERBOSE=1: show what each run said;
+# KV_SWEEP_KEEP=DIR: keep each run's frames in DIR/<asset>-<damage>/.
 set -u
 program=${1:-build/dev/app/kelvane}
 [ $# -gt 0 ] && shift
 here=$(cd "$(dirname "$0")/.." && pwd)
-assets=${*:-"item_kelvane.x chip1.x loaderbar.png intro_screen1.png 2d.fx Scene.fx RGBSplit.fx soundtrack.mp3"}
+assets=${*:-"item_kelvane.x chip1.x loaderbar.png intro_screen1.png BackTop.png 2d.fx Scene.fx RGBSplit.fx FlatShaded.fx soundtrack.mp3"}
 times=${KV_SWEEP_AT:-0.5,12,29}
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
@@ -36,5 +38,8 @@ for asset in $assets; do
     frames=$(ls "$work/frames" 2>/dev/null | wc -l)
     printf '| %s | %s | %s | %s | %s |\n' "$asset" "$damage" "$code" "$named" "$frames"
     if [ -n "${KV_SWEEP_VERBOSE:-}" ]; then sed 's/^/    /' "$work/stderr" | grep -v '^    wrote' >&2; fi
+    if [ -n "${KV_SWEEP_KEEP:-}" ]; then
+      mkdir -p "$KV_SWEEP_KEEP/$asset-$damage" && cp "$work/frames"/* "$KV_SWEEP_KEEP/$asset-$damage/" 2>/dev/null
+    fi
   done
 done

@@ -102,12 +102,12 @@ TEST(CaptureFrames, TimesInAnyOrderEachGetTheirFrame) {
   EXPECT_NE(names[1].find("_t030.000"), std::string::npos) << names[1];
 }
 
-// In 4:3 the picture is letterboxed: the bands are black on screen, and so
-// in the files, whatever alpha the back buffer holds there.
+// In 4:3 the 16:9 picture is letterboxed: the bands above and below it are
+// black on screen, and so in the files, whatever alpha the back buffer
+// holds there. At 12 s the picture is a title card on a white backdrop.
 TEST(CaptureFrames, PngFramesAreOpaqueAsTheScreenShowsThem) {
   TempFolder folder("opaque");
-  const Outcome outcome =
-      RunKelvane("", "--frames '" + folder.Path() + "' --at-frame 2 --aspect 4:3 --size 64x36 --fps 10");
+  const Outcome outcome = RunKelvane("", "--frames '" + folder.Path() + "' --at 12 --aspect 4:3 --size 64x36 --fps 10");
   ASSERT_EQ(outcome.exitCode, 0) << outcome.errors;
   const std::vector<std::string> names = folder.Files();
   ASSERT_EQ(names.size(), 1u);
@@ -118,8 +118,14 @@ TEST(CaptureFrames, PngFramesAreOpaqueAsTheScreenShowsThem) {
   size_t seeThrough = 0;
   for (size_t i = 3; i < image->rgba.size(); i += 4) seeThrough += image->rgba[i] != 255;
   EXPECT_EQ(seeThrough, 0u) << "pixels that are not opaque";
-  const size_t bandPixel = (size_t{image->width} * (image->height / 2)) * 4;  // left edge, middle row
-  EXPECT_EQ(image->rgba[bandPixel] + image->rgba[bandPixel + 1] + image->rgba[bandPixel + 2], 0) << "black band";
+  auto brightness = [&](uint32_t x, uint32_t y) {
+    const size_t at = (size_t{y} * image->width + x) * 4;
+    return image->rgba[at] + image->rgba[at + 1] + image->rgba[at + 2];
+  };
+  const uint32_t middle = image->width / 2;
+  EXPECT_EQ(brightness(middle, 0), 0) << "the top band is black";
+  EXPECT_EQ(brightness(middle, image->height - 1), 0) << "the bottom band is black";
+  EXPECT_GT(brightness(2, image->height / 2), 3 * 200) << "the backdrop between them is white";
 }
 
 // A name that ffmpeg would read as an option or a protocol is still a file.
