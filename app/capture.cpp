@@ -21,6 +21,7 @@
 #include "app/output_paths.h"
 #include "assets/music.h"
 #include "assets/raw_resource.h"
+#include "data/resource_ids.h"
 #include "platform/os/child_process.h"
 #include "platform/os/report.h"
 
@@ -133,7 +134,8 @@ class VideoWriter {
     std::vector<std::string> mux = {"ffmpeg", "-hide_banner", "-loglevel", "error", "-nostdin", "-y",
                                     "-i",     AsFile(videoOnly)};
     uint32_t musicSize = 0;
-    const void* musicBytes = musicStart >= 0 ? LoadRawResource(160, "MUSIC", &musicSize) : nullptr;
+    const void* musicBytes =
+        musicStart >= 0 ? LoadRawResource(IdNumber(ResourceId::Soundtrack), "MUSIC", &musicSize) : nullptr;
     if (musicBytes) {
       if (!WriteMusic(musicBytes, musicSize)) return false;
       char offset[32];

@@ -8,6 +8,7 @@
 
 #include "app/display_settings.h"
 #include "app/setup_dialog_model.h"
+#include "data/resource_ids.h"
 #include "platform/formats/bmp.h"
 #include "platform/os/embedded_resources.h"
 #include "platform/ui/dialog_window.h"
@@ -15,7 +16,6 @@
 namespace {
 
 constexpr const char* kCaption = "Kelvane 2008 - Qarn";
-constexpr int32_t kPictureResource = 201;
 
 // The layout is in dialog units of an 8-point font: a quarter of its average
 // character width across (6 pixels) and an eighth of its line height down
@@ -53,7 +53,7 @@ struct Picture {
 // damaged.
 Picture LoadPicture(ui::DialogWindow& window) {
   Picture picture;
-  const os::ResourceBytes bytes = os::FindResource(kPictureResource, "BITMAP");
+  const os::ResourceBytes bytes = os::FindResource(IdNumber(ResourceId::DialogPicture), "BITMAP");
   if (!bytes.data) return picture;
   const auto image = formats::DecodeBmp(bytes.data, bytes.size);
   if (!image) return picture;

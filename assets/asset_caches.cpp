@@ -40,18 +40,18 @@ bool CAssetCaches::PreloadStep(float& progress) {
   return false;
 }
 
-CMesh* CAssetCaches::GetMesh(int32_t id) const {
-  auto found = meshCache.find(id);
+CMesh* CAssetCaches::GetMesh(MeshId id) const {
+  auto found = meshCache.find(IdNumber(id));
   return found == meshCache.end() ? nullptr : found->second.get();
 }
 
-gfx::Effect* CAssetCaches::GetShader(int32_t id) const {
-  auto found = shaderCache.find(id);
+gfx::Effect* CAssetCaches::GetShader(ShaderId id) const {
+  auto found = shaderCache.find(IdNumber(id));
   return found == shaderCache.end() ? nullptr : found->second.get();
 }
 
-CTexture* CAssetCaches::GetTexture(int32_t id) const {
-  auto found = textureCache.find(id);
+CTexture* CAssetCaches::GetTexture(TextureId id) const {
+  auto found = textureCache.find(IdNumber(id));
   return found == textureCache.end() ? nullptr : found->second.get();
 }
 

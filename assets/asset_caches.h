@@ -4,6 +4,7 @@
 #include <map>
 #include <memory>
 
+#include "data/resource_ids.h"
 #include "render/mesh.h"
 #include "render/texture.h"
 
@@ -34,9 +35,9 @@ class CAssetCaches {
   bool PreloadStep(float& progress);
 
   // The cached object, or none for an id not loaded (yet). Never loads.
-  CMesh* GetMesh(int32_t id) const;
-  gfx::Effect* GetShader(int32_t id) const;
-  CTexture* GetTexture(int32_t id) const;
+  CMesh* GetMesh(MeshId id) const;
+  gfx::Effect* GetShader(ShaderId id) const;
+  CTexture* GetTexture(TextureId id) const;
 
   // Releases every cached object, meshes first, then shader programs, then
   // textures, each in table order; the entries become none. Assets never

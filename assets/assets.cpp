@@ -10,7 +10,7 @@ CAssetCaches caches{DeviceAssetLoaders()};
 }  // namespace
 
 bool PreloadStep(float& progress) { return caches.PreloadStep(progress); }
-CMesh* GetMesh(int32_t id) { return caches.GetMesh(id); }
-gfx::Effect* GetShader(int32_t id) { return caches.GetShader(id); }
-CTexture* GetTexture(int32_t id) { return caches.GetTexture(id); }
+CMesh* GetMesh(MeshId id) { return caches.GetMesh(id); }
+gfx::Effect* GetShader(ShaderId id) { return caches.GetShader(id); }
+CTexture* GetTexture(TextureId id) { return caches.GetTexture(id); }
 void ReleaseAssets() { caches.ReleaseAssets(); }

@@ -1,6 +1,8 @@
 #pragma once
 #include <cstdint>
 
+#include "data/resource_ids.h"
+
 class CMesh;
 struct CTexture;
 namespace gfx {
@@ -11,8 +13,8 @@ class Effect;
 // filled on the display's device by the loading screen, one asset per frame.
 // Scenes look assets up here at every use and keep no references.
 bool PreloadStep(float& progress);
-CMesh* GetMesh(int32_t id);
-gfx::Effect* GetShader(int32_t id);
-CTexture* GetTexture(int32_t id);
+CMesh* GetMesh(MeshId id);
+gfx::Effect* GetShader(ShaderId id);
+CTexture* GetTexture(TextureId id);
 // At shut-down, before the display goes.
 void ReleaseAssets();

@@ -32,15 +32,15 @@ MusicStream* OpenStream(const unsigned char* data, int32_t size, std::string* wh
 
 }  // namespace
 
-MusicStream* OpenMusic(int32_t id) {
+MusicStream* OpenMusic(ResourceId id) {
   uint32_t size = 0;
-  const void* data = LoadRawResource(id, "MUSIC", &size);
+  const void* data = LoadRawResource(IdNumber(id), "MUSIC", &size);
   // The memory file counts in 32-bit signed bytes.
   int32_t limited = size > INT32_MAX ? INT32_MAX : static_cast<int32_t>(size);
   std::string why;
   MusicStream* music = OpenStream(static_cast<const unsigned char*>(data), limited, &why);
-  const char* file = os::ResourceFileName(id, "MUSIC");
-  const std::string name = file ? file : "resource " + std::to_string(id);
+  const char* file = os::ResourceFileName(IdNumber(id), "MUSIC");
+  const std::string name = file ? file : "resource " + std::to_string(IdNumber(id));
   if (!music->stream) {
     os::Report("cannot play the soundtrack " + name + ": " + (data ? why : "no such resource") +
                "; the presentation goes on without music");

@@ -3,6 +3,7 @@
 #include <memory>
 #include <vector>
 
+#include "data/resource_ids.h"
 #include "platform/audio/stream.h"
 
 // The soundtrack, as the sequencer holds it: stream is none when the
@@ -16,7 +17,7 @@ struct MusicStream {
 void InitSound();
 
 // A new record over the MUSIC resource `id`.
-MusicStream* OpenMusic(int32_t id);
+MusicStream* OpenMusic(ResourceId id);
 // The same over any bytes in memory that outlive the record (tools).
 MusicStream* OpenMusicFromMemory(const unsigned char* data, int32_t size);
 // All three accept a null record and a record without a stream. After

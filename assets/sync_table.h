@@ -9,10 +9,16 @@ struct SyncEntry {
   float scale;
 };
 
+// The rows by name, in table order.
+enum class SyncRow : int32_t {
+  StripCamera = 0,      // read by nothing: always 0
+  RGBPhase = 1,         // the music's share in the RGB split's strength
+  ObjectWireframe = 2,  // the showcase's wireframe sweep
+};
 constexpr int32_t SyncTableSize = 3;
 extern const SyncEntry SyncTable[SyncTableSize];
 
-// spectrum[band] * scale of row `index`.
-float SyncValue(const float* spectrum, int32_t index);
+// spectrum[band] * scale of the row.
+float SyncValue(const float* spectrum, SyncRow row);
 // The same, of the spectrum of what is heard now.
-float GetSyncValue(int32_t index);
+float GetSyncValue(SyncRow row);

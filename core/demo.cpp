@@ -4,6 +4,7 @@
 #include "core/effect_class.h"
 #include "core/frame_clock.h"
 #include "core/timeline.h"
+#include "data/resource_ids.h"
 #include "render/camera.h"
 #include "render/device_context.h"
 #include "render/draw2d.h"
@@ -19,32 +20,25 @@ namespace {
 
 CDemo* theDemo = nullptr;
 
-// The information panels (CInfoText) draw straight onto the back buffer.
-constexpr EffectId kInformationPanels = 15;
-
-// SYNC_RGB_PHASE: the music's share in the split's strength.
-constexpr int32_t kRGBSplitSync = 1;
-
 }  // namespace
 
 CDemo* GetDemo() { return theDemo; }
 
 CDemo::CDemo() {
   theDemo = this;
-  // 1. One camera for every 3D effect; each sets it as it needs.
+  // One camera for every 3D effect; each sets it as it needs.
   camera = std::make_unique<CCamera>();
   camera->SetNearFar(0.1f, 2000.0f);
   camera->SetPosition(Vector3(0.0f, 0.0f, 180.0f));
   camera->SetTarget(Vector3(0.0f, 0.0f, 0.0f), Vector3(0.0f, 1.0f, 0.0f));
   SetCurrentCamera(camera.get());
-  // 2.
+  // The off-screen picture every effect but the panels draws into.
   sceneTarget = CreateRenderTarget(static_cast<uint32_t>(viewWidth), static_cast<uint32_t>(viewHeight),
                                    gfx::PixelFormat::A8R8G8B8);
-  // 3.
-  rgbSplitProgram = LoadShaderProgram(167, "Data\\RGBSplit.fx");
+  rgbSplitProgram = LoadShaderProgram(ShaderId::RGBSplit, "Data\\RGBSplit.fx");
   // The loading screen never expires by time: it retires itself when every
   // asset is in. Without its class the timeline simply starts at once.
-  loading = CreateEffect(0, 100000.0f);
+  loading = CreateEffect(EffectClassId::Loading, 100000.0f);
   if (loading) AddEffect(loading);
 }
 
@@ -71,7 +65,7 @@ void CDemo::Retire(CEffect* effect) {
 void CDemo::RequestEnd() { ::RequestEnd(); }
 
 void CDemo::StartMusic() {
-  music = OpenMusic(160);
+  music = OpenMusic(ResourceId::Soundtrack);
   PlayMusic(music);
 }
 
@@ -84,7 +78,7 @@ void CDemo::StepTimeline() {
   }
   const TimelineEntry& row = Timeline[timelineIndex];
   if (time + Timeline[0].start < row.start) return;
-  if (row.id != kNoEffect) {
+  if (row.id != EffectClassId::None) {
     // A class that is not registered starts nothing.
     if (CEffect* effect = CreateEffect(row.id, row.duration)) AddEffect(effect);
   }
@@ -94,7 +88,7 @@ void CDemo::StepTimeline() {
 void CDemo::UpdateAndRender(float dt) {
   for (CEffect* effect : active) {
     effect->Update(dt);
-    if (effect->id != kInformationPanels) effect->Render();
+    if (!effect->DrawnAfterSplit()) effect->Render();
     for (CEffect* child : effect->GetChildren()) {
       child->Update(dt);
       child->Render();
@@ -108,9 +102,9 @@ void CDemo::SmoothRGBSplit(float dt) {
   rgbSplitAmount = rgbSplitAmount + (target - rgbSplitAmount) * rate;
 }
 
-void CDemo::RenderInformationPanels() {
+void CDemo::RenderAfterSplit() {
   for (CEffect* effect : active) {
-    if (effect->id == kInformationPanels) effect->Render();
+    if (effect->DrawnAfterSplit()) effect->Render();
   }
 }
 
@@ -126,41 +120,35 @@ void CDemo::CleanUpRetired() {
 }
 
 void CDemo::RunFrame() {
-  // 1.
+  // The timeline waits for the loading screen.
   if (!loading) StepTimeline();
-  // 2.
   const float dt = GetScaledDelta();
-  // 3.
   if (DeviceBeginScene()) {
     gfx::Device* device = GetDevice();
-    // 3.1-3.3 The picture starts each frame white with zero alpha.
+    // The picture starts each frame white with zero alpha.
     std::shared_ptr<gfx::Surface> backBuffer = device->GetRenderTarget(0);
     DeviceSetRenderTarget(sceneTarget.get());
     DeviceClearDepth(1.0f);
     DeviceClearColor(0x00FFFFFF);
-    // 3.4
     UpdateAndRender(dt);
-    // 3.5
     SmoothRGBSplit(dt);
-    // 3.6
+    // Back onto the back buffer, cleared black, for the split pass.
     device->SetRenderTarget(0, backBuffer);
     backBuffer.reset();
-    // 3.7
     DeviceClearColor(0x00000000);
-    // 3.8
-    if (rgbSplitProgram) rgbSplitProgram->SetFloat("g_fScale", GetSyncValue(kRGBSplitSync) * rgbSplitAmount);
-    // 3.9 The height of each letterbox band, 0 when the picture fills the mode.
+    // The split's strength: the music's share, eased in and out by the switch.
+    if (rgbSplitProgram) rgbSplitProgram->SetFloat("g_fScale", GetSyncValue(SyncRow::RGBPhase) * rgbSplitAmount);
+    // The height of each letterbox band, 0 when the picture fills the mode.
     const float bar = (modeHeight - viewHeight) * 0.5f;
-    // 3.10
+    // The picture through the split, inside the letterbox bands.
     DrawPostProcessQuad(rgbSplitProgram.get(), sceneTarget.get(), Vector2(-1.0f, bar - 1.0f),
                         Vector2(viewWidth, viewHeight));
-    // 3.11 Their updates ran in the traversal.
-    RenderInformationPanels();
-    // 3.12
+    // The panels on top, untouched by the split; their updates ran above.
+    RenderAfterSplit();
+    // The timeline's clock stands still while loading.
     if (!loading) time += dt;
-    // 3.13
     DeviceEndScene();
   }
-  // 4.
+  // Retired effects go even when the scene could not begin.
   CleanUpRetired();
 }

@@ -57,12 +57,13 @@ class CDemo {
  private:
   // Starts at most one due row, or ends the run.
   void StepTimeline();
-  // Information panels are updated here but drawn by RenderInformationPanels,
+  // Effects drawn after the split (the information panels) are updated
+  // here but drawn by RenderAfterSplit,
   // unless they are another effect's children.
   void UpdateAndRender(float dt);
   // Half a second's time constant, reached at once by a frame of 0.5 s.
   void SmoothRGBSplit(float dt);
-  void RenderInformationPanels();
+  void RenderAfterSplit();
   void CleanUpRetired();
 };
 

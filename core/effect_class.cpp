@@ -8,7 +8,7 @@ char* CopyEffectClassName(char* buffer, const char* name) {
   return buffer;
 }
 
-CEffect* CreateEffect(EffectId id, float duration) {
+CEffect* CreateEffect(EffectClassId id, float duration) {
   for (CEffectClass* factory = CEffectClass::registryHead; factory; factory = factory->next) {
     if (factory->GetId() == id) {
       CEffect* effect = factory->Create();

@@ -12,7 +12,7 @@ class CEffectClass : public CRegistered<CEffectClass> {
   // Links itself once it is a CEffectClass: linking from the base's
   // constructor would treat a half-built object as one.
   CEffectClass() : CRegistered<CEffectClass>(false) { Link(); }
-  virtual EffectId GetId() = 0;
+  virtual EffectClassId GetId() = 0;
   virtual CEffect* Create() = 0;
   // Copies at most 256 characters of the name and always writes a zero at
   // index 256: the buffer must hold 257 characters.
@@ -39,7 +39,7 @@ class CEffectClassImpl : public CEffectClass {
 #define DEFINE_EFFECT_CLASS(Name, effectId)                                   \
   class CC##Name final : public CEffectClassImpl<C##Name> {                   \
    public:                                                                    \
-    EffectId GetId() override { return effectId; }                            \
+    EffectClassId GetId() override { return effectId; }                       \
     char* GetName(char* buffer) override {                                    \
       return CopyEffectClassName(buffer, "C" #Name);                          \
     }                                                                         \
@@ -48,4 +48,4 @@ class CEffectClassImpl : public CEffectClass {
 
 // A new effect of the class with that id, its remaining time set to the
 // duration; none when no factory has the id.
-CEffect* CreateEffect(EffectId id, float duration);
+CEffect* CreateEffect(EffectClassId id, float duration);

@@ -4,7 +4,7 @@
 #include "core/effect.h"
 
 struct TimelineEntry {
-  EffectId id;
+  EffectClassId id;
   float start;     // timeline seconds
   float duration;  // seconds, passed to CreateEffect
 };

@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "core/effect_class.h"
+#include "data/resource_ids.h"
 #include "platform/gfx/effect.h"
 #include "render/camera.h"
 #include "render/device_context.h"
@@ -18,7 +19,7 @@ constexpr uint32_t kWhite = 0xFFFFFFFFu;
 }  // namespace
 
 CArrow::CArrow() {
-  flatProgram = LoadShaderProgram(133, "Data\\FlatShaded.fx");
+  flatProgram = LoadShaderProgram(ShaderId::FlatShaded, "Data\\FlatShaded.fx");
   vertices.assign(kVertexCapacity, VertexPosCol{Vector3::Zero, 0u});
 
   // The start draw is spent even though it is multiplied away: the arrows
@@ -95,4 +96,4 @@ void CArrow::Render() {
   });
 }
 
-DEFINE_EFFECT_CLASS(Arrow, 8);
+DEFINE_EFFECT_CLASS(Arrow, EffectClassId::Arrow);

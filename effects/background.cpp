@@ -2,6 +2,7 @@
 
 #include "assets/assets.h"
 #include "core/effect_class.h"
+#include "data/resource_ids.h"
 #include "effects/fade.h"
 #include "render/device_context.h"
 #include "render/draw2d.h"
@@ -36,10 +37,10 @@ void CBackground::Update(float dt) {
 }
 
 void CBackground::Render() {
-  CTexture* top = GetTexture(128);
-  CTexture* curve = GetTexture(126);
-  CTexture* stripes = GetTexture(127);
-  CTexture* cornerArrow = GetTexture(205);
+  CTexture* top = GetTexture(TextureId::BackTop);
+  CTexture* curve = GetTexture(TextureId::BackCurve);
+  CTexture* stripes = GetTexture(TextureId::BackStripes);
+  CTexture* cornerArrow = GetTexture(TextureId::CornerArrow);
 
   DrawBottomLeft(curve, LayerAlpha(reveal, 0.0f, 255.0f));
   DrawBottomLeft(stripes, LayerAlpha(reveal, 0.25f, 255.0f));
@@ -50,4 +51,4 @@ void CBackground::Render() {
   DrawTopRight(cornerArrow, LayerAlpha(reveal, 0.75f, 64.0f));
 }
 
-DEFINE_EFFECT_CLASS(Background, 1);
+DEFINE_EFFECT_CLASS(Background, EffectClassId::Background);

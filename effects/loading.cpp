@@ -7,6 +7,7 @@
 #include "core/demo.h"
 #include "core/effect_class.h"
 #include "core/frame_clock.h"
+#include "data/resource_ids.h"
 #include "render/camera.h"
 #include "render/device_context.h"
 #include "render/draw2d.h"
@@ -24,8 +25,8 @@ constexpr float kWipeSpeed = 2048.0f;  // virtual units per second
 }  // namespace
 
 CLoading::CLoading() : wipeX(VirtualWidth * 4.0f) {
-  program2D = LoadShaderProgram(114, "Data\\2d.fx");
-  barTexture = LoadTexture(124, "Data\\loaderbar.png");
+  program2D = LoadShaderProgram(ShaderId::TwoD, "Data\\2d.fx");
+  barTexture = LoadTexture(TextureId::LoaderBar, "Data\\loaderbar.png");
   // Built in index order, so the arrows' shapes are the same on every run.
   for (std::unique_ptr<CArrow>& arrow : arrows) {
     arrow = std::make_unique<CArrow>();
@@ -100,4 +101,4 @@ void CLoading::DrawWipe() {
   DrawQuad(Vector2(wipeX + half, 0.0f), Vector2(VirtualWidth, VirtualHeight), kWhite);
 }
 
-DEFINE_EFFECT_CLASS(Loading, 0);
+DEFINE_EFFECT_CLASS(Loading, EffectClassId::Loading);

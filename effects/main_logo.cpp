@@ -5,6 +5,7 @@
 #include "assets/assets.h"
 #include "core/demo.h"
 #include "core/effect_class.h"
+#include "data/resource_ids.h"
 #include "effects/fade.h"
 #include "render/draw2d.h"
 
@@ -19,9 +20,9 @@ void CMainLogo::Update(float dt) {
 }
 
 void CMainLogo::Render() {
-  CTexture* texture = GetTexture(137);
+  CTexture* texture = GetTexture(TextureId::SmallLogo);
   if (!texture) return;
   DrawTexturedQuad(texture, Vector2(0.0f, 0.0f), Vector2(1280.0f, 720.0f), WhiteWithAlpha(AlphaByte(alpha)));
 }
 
-DEFINE_EFFECT_CLASS(MainLogo, 4);
+DEFINE_EFFECT_CLASS(MainLogo, EffectClassId::MainLogo);

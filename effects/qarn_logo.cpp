@@ -6,7 +6,8 @@
 #include "effects/fade.h"
 #include "render/draw2d.h"
 
-CQarnLogo::CQarnLogo() : imageId(202 + instanceCount) { instanceCount += 1; }
+// The three cards have consecutive ids.
+CQarnLogo::CQarnLogo() : imageId(TextureId{IdNumber(TextureId::IntroScreen1) + instanceCount}) { instanceCount += 1; }
 
 // A card whose time is up before it has fully come in shows at once in full.
 void CQarnLogo::OnExpire() { fade = 2.0f; }
@@ -32,4 +33,4 @@ void CQarnLogo::Render() {
   DrawTexturedQuadColours(texture, Vector2(0.0f, 0.0f), Vector2(1280.0f, 720.0f), left, left, right, right);
 }
 
-DEFINE_EFFECT_CLASS(QarnLogo, 2);
+DEFINE_EFFECT_CLASS(QarnLogo, EffectClassId::QarnLogo);

@@ -2,6 +2,7 @@
 #include <cstdint>
 
 #include "core/effect.h"
+#include "data/resource_ids.h"
 
 // One of the maker's three full-screen title cards: wipes in from left to
 // right, holds, and after its time wipes out from right to left, retiring
@@ -14,7 +15,7 @@ class CQarnLogo : public CEffect {
   void Render() override;
 
   // The card shown depends only on how many came before it.
-  int32_t imageId;
+  TextureId imageId;
   // 0..1 brings the left edge in, 1..2 the right edge; set to 2 on expiry
   // and counted down to -1.
   float fade = 0.0f;

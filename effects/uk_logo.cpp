@@ -6,6 +6,7 @@
 #include "assets/assets.h"
 #include "core/demo.h"
 #include "core/effect_class.h"
+#include "data/resource_ids.h"
 #include "effects/fade.h"
 #include "render/device_context.h"
 #include "render/draw2d.h"
@@ -28,7 +29,7 @@ void CUKLogo::Update(float dt) {
 }
 
 void CUKLogo::Render() {
-  CTexture* texture = GetTexture(136);
+  CTexture* texture = GetTexture(TextureId::UKLogo);
   if (!texture) return;
   const float w = static_cast<float>(texture->width) * scale * 0.5f;
   const float h = static_cast<float>(texture->height) * scale * 0.5f;
@@ -42,4 +43,4 @@ void CUKLogo::Render() {
   DrawSprite(texture, position, Vector2(w, h), rotation, colour);
 }
 
-DEFINE_EFFECT_CLASS(UKLogo, 3);
+DEFINE_EFFECT_CLASS(UKLogo, EffectClassId::UKLogo);

@@ -5,6 +5,7 @@
 #include <string>
 #include <string_view>
 
+#include "data/resource_ids.h"
 #include "platform/os/embedded_resources.h"
 #include "platform/os/report.h"
 #include "render/texture.h"
@@ -57,7 +58,7 @@ void PrepareDevice() {
   device->SetRenderState(gfx::RenderState::AlphaFunc, gfx::Compare::GreaterEqual);
   device->SetRenderState(gfx::RenderState::SrcBlend, gfx::Blend::SrcAlpha);
   device->SetRenderState(gfx::RenderState::DestBlend, gfx::Blend::InvSrcAlpha);
-  shared2DProgram = LoadShaderProgram(114, "Data\\2d.fx");
+  shared2DProgram = LoadShaderProgram(ShaderId::TwoD, "Data\\2d.fx");
   orthoMatrix = MakeOrthoMatrix(viewWidth, viewHeight);
 }
 
@@ -102,11 +103,11 @@ const std::shared_ptr<gfx::VertexDeclaration>& GetVertexLayout(int32_t index) {
 
 const Matrix4& GetOrthoMatrix() { return orthoMatrix; }
 
-std::shared_ptr<gfx::Effect> LoadShaderProgram(int32_t id, const char* name) {
-  const os::ResourceBytes bytes = os::FindResource(id, "RCDATA");
+std::shared_ptr<gfx::Effect> LoadShaderProgram(ShaderId id, const char* name) {
+  const os::ResourceBytes bytes = os::FindResource(IdNumber(id), "RCDATA");
   if (!device) return nullptr;
   if (!bytes.data) {
-    os::ReportAssetFailure(name ? name : "resource " + std::to_string(id), "no such resource");
+    os::ReportAssetFailure(name ? name : "resource " + std::to_string(IdNumber(id)), "no such resource");
     return nullptr;
   }
   return device->CreateEffect(std::string_view(reinterpret_cast<const char*>(bytes.data), bytes.size),

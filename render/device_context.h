@@ -3,6 +3,7 @@
 #include <memory>
 #include <vector>
 
+#include "data/resource_ids.h"
 #include "platform/gfx/device.h"
 #include "render/math.h"
 #include "render/vertex_types.h"
@@ -45,7 +46,7 @@ const Matrix4& GetOrthoMatrix();
 
 // Compiles the effect file of an RCDATA resource; none when it is missing or
 // does not compile. The name is kept for messages; the resource is found by id.
-std::shared_ptr<gfx::Effect> LoadShaderProgram(int32_t id, const char* name);
+std::shared_ptr<gfx::Effect> LoadShaderProgram(ShaderId id, const char* name);
 
 // Back buffer readback (RGBA8, top row first, width * height * 4 bytes; see
 // gfx::Device). The vector is resized to fit.

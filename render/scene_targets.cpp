@@ -1,5 +1,6 @@
 #include "render/scene_targets.h"
 
+#include "data/resource_ids.h"
 #include "render/device_context.h"
 #include "render/render_target.h"
 
@@ -34,7 +35,7 @@ RendererState& GetRendererState() { return renderer; }
 
 void InitRenderer() {
   BuildPostQuad(viewWidth, viewHeight);
-  renderer.sceneShader = LoadShaderProgram(106, "Data\\Scene.fx");
+  renderer.sceneShader = LoadShaderProgram(ShaderId::Scene, "Data\\Scene.fx");
   for (auto& target : renderer.sceneTargets) target = CreatePictureTarget();
   for (auto& target : renderer.postTargets) target = CreatePictureTarget();
   renderer.velocityLast = CreatePictureTarget();

@@ -362,49 +362,25 @@ class Parser {
       value = static_cast<uint32_t>(v);
       return true;
     }
-    static const std::pair<const char*, uint32_t> booleans[] = {{"false", 0}, {"true", 1}};
-    static const std::pair<const char*, Cull> culls[] = {{"none", Cull::None}, {"cw", Cull::CW}, {"ccw", Cull::CCW}};
-    static const std::pair<const char*, Fill> fills[] = {{"solid", Fill::Solid}, {"wireframe", Fill::Wireframe}};
-    static const std::pair<const char*, Blend> blends[] = {{"zero", Blend::Zero},
-                                                           {"one", Blend::One},
-                                                           {"srcalpha", Blend::SrcAlpha},
-                                                           {"invsrcalpha", Blend::InvSrcAlpha}};
-    static const std::pair<const char*, Compare> compares[] = {
-        {"never", Compare::Never},         {"less", Compare::Less},        {"equal", Compare::Equal},
-        {"lessequal", Compare::LessEqual}, {"greater", Compare::Greater},  {"notequal", Compare::NotEqual},
-        {"greaterequal", Compare::GreaterEqual}, {"always", Compare::Always}};
-    bool ok;
+    const char* what = "truth value (true or false)";
     switch (state) {
-      case RenderState::CullMode: {
-        Cull c{};
-        ok = ReadChoice(culls, c, "cull mode");
-        value = static_cast<uint32_t>(c);
-        break;
-      }
-      case RenderState::FillMode: {
-        Fill f{};
-        ok = ReadChoice(fills, f, "fill mode");
-        value = static_cast<uint32_t>(f);
-        break;
-      }
+      case RenderState::CullMode: what = "cull mode"; break;
+      case RenderState::FillMode: what = "fill mode"; break;
       case RenderState::SrcBlend:
-      case RenderState::DestBlend: {
-        Blend b{};
-        ok = ReadChoice(blends, b, "blend factor");
-        value = static_cast<uint32_t>(b);
-        break;
-      }
-      case RenderState::AlphaFunc: {
-        Compare c{};
-        ok = ReadChoice(compares, c, "comparison");
-        value = static_cast<uint32_t>(c);
-        break;
-      }
-      default:
-        ok = ReadChoice(booleans, value, "truth value (true or false)");
-        break;
+      case RenderState::DestBlend: what = "blend factor"; break;
+      case RenderState::AlphaFunc: what = "comparison"; break;
+      default: break;
     }
-    return ok;
+    std::string word;
+    if (!ReadIdentifier(word, what)) return false;
+    const std::span<const char* const> names = RenderStateValueNames(state);
+    for (uint32_t i = 0; i < names.size(); ++i) {
+      if (EqualsNoCase(word, names[i])) {
+        value = i;
+        return true;
+      }
+    }
+    return Fail(at, std::string("unknown ") + what + " '" + word + "'");
   }
 
   bool ParsePass(TechniqueDesc& technique) {

@@ -16,7 +16,7 @@ class GlContext {
   virtual void GetDrawableSize(int* width, int* height) const = 0;
 };
 
-// 3.3 core or later on Mesa's surfaceless platform; none with the reason.
+// OpenGL 3.3 core or later on Mesa's surfaceless platform; none with the reason.
 std::unique_ptr<GlContext> CreateHeadlessContext(std::string* error);
 
 }  // namespace gfx

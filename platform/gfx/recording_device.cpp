@@ -24,23 +24,9 @@ std::string Hex(uint32_t value) {
 }
 
 std::string StateValueName(RenderState state, uint32_t value) {
-  static const char* const culls[] = {"None", "CW", "CCW"};
-  static const char* const fills[] = {"Solid", "Wireframe"};
-  static const char* const blends[] = {"Zero", "One", "SrcAlpha", "InvSrcAlpha"};
-  static const char* const compares[] = {"Never",   "Less",     "Equal",        "LessEqual",
-                                         "Greater", "NotEqual", "GreaterEqual", "Always"};
-  auto pick = [&](const char* const* names, uint32_t count) {
-    return value < count ? std::string(names[value]) : std::to_string(value);
-  };
-  switch (state) {
-    case RenderState::CullMode: return pick(culls, 3);
-    case RenderState::FillMode: return pick(fills, 2);
-    case RenderState::SrcBlend:
-    case RenderState::DestBlend: return pick(blends, 4);
-    case RenderState::AlphaFunc: return pick(compares, 8);
-    case RenderState::AlphaRef: return std::to_string(value);
-    default: return value ? "true" : "false";
-  }
+  const std::span<const char* const> names = RenderStateValueNames(state);
+  if (IsBooleanState(state)) value = value ? 1 : 0;
+  return value < names.size() ? std::string(names[value]) : std::to_string(value);
 }
 
 std::vector<uint8_t> Bytes(const void* data, size_t size) {

@@ -70,4 +70,34 @@ const char* RenderStateName(RenderState state) {
   return index < kRenderStateCount ? names[index] : "?";
 }
 
+bool IsBooleanState(RenderState state) {
+  switch (state) {
+    case RenderState::CullMode:
+    case RenderState::FillMode:
+    case RenderState::SrcBlend:
+    case RenderState::DestBlend:
+    case RenderState::AlphaFunc:
+    case RenderState::AlphaRef: return false;
+    default: return true;
+  }
+}
+
+std::span<const char* const> RenderStateValueNames(RenderState state) {
+  static const char* const booleans[] = {"false", "true"};
+  static const char* const culls[] = {"None", "CW", "CCW"};
+  static const char* const fills[] = {"Solid", "Wireframe"};
+  static const char* const blends[] = {"Zero", "One", "SrcAlpha", "InvSrcAlpha"};
+  static const char* const compares[] = {"Never",   "Less",     "Equal",        "LessEqual",
+                                         "Greater", "NotEqual", "GreaterEqual", "Always"};
+  switch (state) {
+    case RenderState::CullMode: return culls;
+    case RenderState::FillMode: return fills;
+    case RenderState::SrcBlend:
+    case RenderState::DestBlend: return blends;
+    case RenderState::AlphaFunc: return compares;
+    case RenderState::AlphaRef: return {};
+    default: return booleans;
+  }
+}
+
 }  // namespace gfx

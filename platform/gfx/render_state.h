@@ -1,5 +1,6 @@
 #pragma once
 #include <cstdint>
+#include <span>
 
 namespace gfx {
 
@@ -43,5 +44,11 @@ class RenderStateBlock {
 };
 
 const char* RenderStateName(RenderState state);
+// The names of a state's values, indexed by value: the words effect files
+// use (matched without regard to case) and the names call logs show.
+// Booleans are "false" and "true"; AlphaRef, a number, has none.
+std::span<const char* const> RenderStateValueNames(RenderState state);
+// Switched on by any value but 0.
+bool IsBooleanState(RenderState state);
 
 }  // namespace gfx

@@ -7,6 +7,7 @@
 #include "app/display.h"
 #include "assets/asset_loaders.h"
 #include "assets/raw_resource.h"
+#include "data/resource_ids.h"
 #include "platform/formats/png_decoder.h"
 #include "platform/formats/png_encoder.h"
 #include "platform/formats/xfile.h"
@@ -80,7 +81,7 @@ void Texture2048Load(benchmark::State& state) {
     state.SkipWithError("uk_2048x2048.png not embedded");
   } else {
     for (auto _ : state) {
-      auto texture = LoadTexture(136, "Data\\uk_2048x2048.png");
+      auto texture = LoadTexture(TextureId::UKLogo, "Data\\uk_2048x2048.png");
       if (!texture) {
         state.SkipWithError("not loaded");
         break;

@@ -14,6 +14,7 @@
 #include "core/demo.h"
 #include "core/effect_class.h"
 #include "core/frame_clock.h"
+#include "data/resource_ids.h"
 #include "render/draw2d.h"
 #include "render/post_chain.h"
 #include "render/scene_targets.h"
@@ -58,9 +59,9 @@ std::unique_ptr<CDemo> MakeBareDemo() {
 // The bloom programs in the order of the showcase's chain.
 struct Bloom {
   std::array<std::shared_ptr<gfx::Effect>, 5> programs = {
-      LoadShaderProgram(112, "Data\\PP_ColorDownFilter4.fx"), LoadShaderProgram(110, "Data\\PP_ColorBrightPass.fx"),
-      LoadShaderProgram(119, "Data\\PP_ColorBlurV.fx"), LoadShaderProgram(120, "Data\\PP_ColorBlurH.fx"),
-      LoadShaderProgram(113, "Data\\PP_ColorUpFilter4.fx")};
+      LoadShaderProgram(ShaderId::PPColorDownFilter4, "Data\\PP_ColorDownFilter4.fx"), LoadShaderProgram(ShaderId::PPColorBrightPass, "Data\\PP_ColorBrightPass.fx"),
+      LoadShaderProgram(ShaderId::PPColorBlurV, "Data\\PP_ColorBlurV.fx"), LoadShaderProgram(ShaderId::PPColorBlurH, "Data\\PP_ColorBlurH.fx"),
+      LoadShaderProgram(ShaderId::PPColorUpFilter4, "Data\\PP_ColorUpFilter4.fx")};
   bool Complete() const {
     for (const auto& p : programs)
       if (!p) return false;

@@ -117,7 +117,7 @@ TEST(Presentation, PlaysEveryRowAtItsFrameAndEndsWithNothingLeft) {
 
   // The run ends once the last effect of the timeline has retired: the zoom
   // text at 151 s when it exists, otherwise the backdrop at 127 s.
-  CEffect* zoomText = CreateEffect(12, 1.0f);
+  CEffect* zoomText = CreateEffect(EffectClassId::ZoomText, 1.0f);
   const float lastExpiry = zoomText ? 151.0f : 127.0f;
   delete zoomText;
   EXPECT_GE(run.endClock, lastExpiry);

@@ -10,10 +10,7 @@
 namespace {
 
 // The switch effects that read the SYNC values while they live.
-constexpr EffectId kRGBSplitId = 13;
-constexpr EffectId kWireframeId = 14;
-
-bool Alive(EffectId id, double timelineTime) {
+bool Alive(EffectClassId id, double timelineTime) {
   for (int32_t row = 0; row < TimelineRowCount; ++row) {
     const TimelineEntry& entry = Timeline[row];
     if (entry.id == id && timelineTime >= entry.start && timelineTime <= entry.start + entry.duration) return true;
@@ -43,13 +40,13 @@ std::vector<SyncFrame> ComputeSyncSeries(const std::vector<unsigned char>& mp3, 
     SyncFrame frame{};
     frame.musicTime = k * dt;
     frame.timelineTime = frame.musicTime - offset;
-    for (int32_t i = 0; i < SyncTableSize; ++i) frame.values[i] = GetSyncValue(i);
+    for (int32_t i = 0; i < SyncTableSize; ++i) frame.values[i] = GetSyncValue(SyncRow{i});
     // The sequencer's smoothing of the split switch, at this frame rate.
-    frame.rgbSplitOn = Alive(kRGBSplitId, frame.timelineTime);
+    frame.rgbSplitOn = Alive(EffectClassId::RGBSplit, frame.timelineTime);
     float target = frame.rgbSplitOn ? 1.0f : 0.0f;
     rgbSplitAmount += (target - rgbSplitAmount) * std::min(static_cast<float>(2 * dt), 1.0f);
-    frame.rgbSplitScale = frame.values[1] * rgbSplitAmount;
-    frame.wireframeOverlay = Alive(kWireframeId, frame.timelineTime);
+    frame.rgbSplitScale = frame.values[static_cast<int32_t>(SyncRow::RGBPhase)] * rgbSplitAmount;
+    frame.wireframeOverlay = Alive(EffectClassId::Wireframe, frame.timelineTime);
     frames.push_back(frame);
     if (endTime < 0.0 && music->stream->Finished()) endTime = frame.musicTime + tail;
   }

@@ -24,17 +24,20 @@
 namespace rendertest {
 namespace {
 
-constexpr EffectId kPanel = 15;
+// Information panels draw onto the back buffer after the split; scene
+// effects draw into the picture.
+constexpr bool kPanel = true;
+constexpr bool kScene = false;
 
 // An effect that logs what it does, with the surface it draws on, and
 // draws what it is given.
 class DrawingEffect : public CEffect {
  public:
-  DrawingEffect(EffectLog* effectLog, std::string effectName, EffectId effectId, std::function<void()> drawing = {})
-      : log(effectLog), name(std::move(effectName)), draw(std::move(drawing)) {
-    id = effectId;
+  DrawingEffect(EffectLog* effectLog, std::string effectName, bool drawnAfterSplit, std::function<void()> drawing = {})
+      : log(effectLog), name(std::move(effectName)), draw(std::move(drawing)), afterSplit(drawnAfterSplit) {
     SetDuration(100.0f);
   }
+  bool DrawnAfterSplit() const override { return afterSplit; }
   ~DrawingEffect() override { log->Add("delete " + name); }
   void Update(float dt) override {
     CEffect::Update(dt);
@@ -48,6 +51,7 @@ class DrawingEffect : public CEffect {
   EffectLog* log;
   std::string name;
   std::function<void()> draw;
+  bool afterSplit;
   std::function<std::string()> onSurface;
 };
 
@@ -76,7 +80,7 @@ class FrameComposition : public HeadlessDisplayTest {
     demo.music = OpenMusicFromMemory(mp3.data(), static_cast<int32_t>(mp3.size()));
     PlayMusic(demo.music);
     AdvanceMusicClock(0.3);
-    ASSERT_GT(GetSyncValue(1), 64.0f) << "the music should ask for a split of many pixels";
+    ASSERT_GT(GetSyncValue(SyncRow::RGBPhase), 64.0f) << "the music should ask for a split of many pixels";
   }
 
   // "scene", "back buffer" or "other" for the surface now bound.
@@ -127,7 +131,7 @@ TEST_F(FrameComposition, WithoutTheSplitTheBackBufferIsAnExactCopyWhateverTheMus
   PlayLoudMusic(demo);
   // Half the picture patterned, half left transparent white; a faint
   // overlay gives the scene's alpha values other than 0 and 1.
-  demo.AddEffect(new DrawingEffect(&log, "scene", 1, [&] {
+  demo.AddEffect(new DrawingEffect(&log, "scene", kScene, [&] {
     DrawTexturedQuad(pattern.get(), {0, 0}, {640, 720}, 0xFFFFFFFF);
     DrawQuad({600, 100}, {300, 300}, 0x40FF8000);
   }));
@@ -185,14 +189,14 @@ TEST_F(FrameComposition, LetterboxedPictureLiesBetweenTwoBlackBands) {
 TEST_F(FrameComposition, PanelsAreUpdatedInTurnButDrawnOnTheBackBufferAfterThePicture) {
   ASSERT_TRUE(StartDisplay(Mode(1280, 720)));
   CDemo demo;
-  auto add = [&](const char* name, EffectId id) {
-    auto* effect = new DrawingEffect(&log, name, id);
+  auto add = [&](const char* name, bool afterSplit) {
+    auto* effect = new DrawingEffect(&log, name, afterSplit);
     effect->onSurface = SurfaceNamer(demo);
     return effect;
   };
-  DrawingEffect* first = add("first", 1);
+  DrawingEffect* first = add("first", kScene);
   DrawingEffect* panel = add("panel", kPanel);
-  DrawingEffect* parent = add("parent", 2);
+  DrawingEffect* parent = add("parent", kScene);
   DrawingEffect* childPanel = add("child panel", kPanel);
   demo.AddEffect(first);
   demo.AddEffect(panel);
@@ -214,7 +218,7 @@ TEST_F(FrameComposition, PanelsAreUntouchedByTheSplit) {
   demo.SetRGBSplit(true);
   demo.rgbSplitAmount = 1.0f;
   // Grey stripes: wherever the split acts, red, green and blue part ways.
-  demo.AddEffect(new DrawingEffect(&log, "stripes", 1, [] {
+  demo.AddEffect(new DrawingEffect(&log, "stripes", kScene, [] {
     DrawQuad({0, 0}, {1280, 720}, 0xFFFFFFFF);
     for (float x = 0; x < 1280; x += 80) DrawQuad({x, 0}, {40, 720}, 0xFF000000);
   }));
@@ -277,8 +281,8 @@ TEST_F(FrameComposition, SplitProgramShiftsEachChannelAlongItsOwnWave) {
 TEST_F(FrameComposition, AFailedSceneBeginStillCleansUpRetiredEffects) {
   ASSERT_TRUE(StartDisplay(Mode(1280, 720)));
   CDemo demo;
-  auto* staying = new DrawingEffect(&log, "staying", 1);
-  auto* leaving = new DrawingEffect(&log, "leaving", 2);
+  auto* staying = new DrawingEffect(&log, "staying", kScene);
+  auto* leaving = new DrawingEffect(&log, "leaving", kScene);
   demo.AddEffect(staying);
   demo.AddEffect(leaving);
   demo.Retire(leaving);

@@ -6,6 +6,7 @@
 #include <utility>
 
 #include "app/display.h"
+#include "data/resource_ids.h"
 #include "render/post_chain.h"
 #include "render/render_target.h"
 #include "render/scene_targets.h"
@@ -174,13 +175,12 @@ TEST_F(PostChain, AMissingProgramLeavesTheChainAsItWas) {
 // With the presentation's own programs, once they are in data/.
 TEST_F(PostChain, TheBloomProgramsEndOnTheWholeTarget) {
   std::shared_ptr<gfx::Effect> bloom[] = {
-      LoadShaderProgram(112, "Data\\PP_ColorDownFilter4.fx"), LoadShaderProgram(110, "Data\\PP_ColorBrightPass.fx"),
-      LoadShaderProgram(119, "Data\\PP_ColorBlurV.fx"), LoadShaderProgram(120, "Data\\PP_ColorBlurH.fx"),
-      LoadShaderProgram(113, "Data\\PP_ColorUpFilter4.fx")};
-  for (const auto& program : bloom)
-    if (!program) GTEST_SKIP() << "the bloom programs are not all in data/ yet";
-  GetRendererState().sceneShader = LoadShaderProgram(106, "Data\\Scene.fx");
-  if (!GetRendererState().sceneShader) GTEST_SKIP() << "the scene program is not in data/ yet";
+      LoadShaderProgram(ShaderId::PPColorDownFilter4, "Data\\PP_ColorDownFilter4.fx"), LoadShaderProgram(ShaderId::PPColorBrightPass, "Data\\PP_ColorBrightPass.fx"),
+      LoadShaderProgram(ShaderId::PPColorBlurV, "Data\\PP_ColorBlurV.fx"), LoadShaderProgram(ShaderId::PPColorBlurH, "Data\\PP_ColorBlurH.fx"),
+      LoadShaderProgram(ShaderId::PPColorUpFilter4, "Data\\PP_ColorUpFilter4.fx")};
+  for (const auto& program : bloom) ASSERT_NE(program, nullptr);
+  GetRendererState().sceneShader = LoadShaderProgram(ShaderId::Scene, "Data\\Scene.fx");
+  ASSERT_NE(GetRendererState().sceneShader, nullptr);
   const float scaleAfter[] = {0.25f, 0.25f, 0.25f, 0.25f, 1.0f};
   std::unique_ptr<CTexture> frame = CreateRenderTarget(W, H, gfx::PixelFormat::A8R8G8B8);
   CaptureBlackScene(*frame);

@@ -44,13 +44,13 @@ class RecordingEffect : public CEffect {
 // A factory of RecordingEffects with a chosen id, linked for its lifetime.
 class RecordingEffectClass : public CEffectClass {
  public:
-  RecordingEffectClass(EffectId id, EffectLog* log) : id(id), log(log) {}
-  EffectId GetId() override { return id; }
-  CEffect* Create() override { return new RecordingEffect(log, std::to_string(id) + "#" + std::to_string(made++)); }
+  RecordingEffectClass(EffectClassId id, EffectLog* log) : id(id), log(log) {}
+  EffectClassId GetId() override { return id; }
+  CEffect* Create() override { return new RecordingEffect(log, std::to_string(static_cast<int>(id)) + "#" + std::to_string(made++)); }
   char* GetName(char* buffer) override { return CopyEffectClassName(buffer, "CRecording"); }
   size_t GetSize() override { return sizeof(RecordingEffect); }
 
-  EffectId id;
+  EffectClassId id;
   EffectLog* log;
   int made = 0;
 };

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "data/resource_ids.h"
 #include "platform/os/embedded_resources.h"
 
 namespace {
@@ -133,8 +134,8 @@ TEST(Bmp, RejectsMalformedFiles) {
 }
 
 TEST(Bmp, TheDialogPictureDecodes) {
-  const os::ResourceBytes bytes = os::FindResource(201, "BITMAP");
-  if (!bytes.data) GTEST_SKIP() << "the dialog picture is not in this build";
+  const os::ResourceBytes bytes = os::FindResource(IdNumber(ResourceId::DialogPicture), "BITMAP");
+  ASSERT_NE(bytes.data, nullptr);
   const auto image = formats::DecodeBmp(bytes.data, bytes.size);
   ASSERT_TRUE(image.has_value());
   EXPECT_EQ(image->width, 320u);

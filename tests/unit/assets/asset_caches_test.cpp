@@ -6,6 +6,7 @@
 
 #include "assets/asset_caches.h"
 #include "assets/asset_table.h"
+#include "data/resource_ids.h"
 #include "platform/gfx/effect.h"
 #include "platform/gfx/resources.h"
 
@@ -147,26 +148,26 @@ TEST(AssetLookups, GiveNoneUntilLoadedAndNeverLoad) {
   Log log;
   CAssetCaches caches(LoggingLoaders(log));
   float progress = 0.0f;
-  EXPECT_EQ(caches.GetMesh(139), nullptr);
-  EXPECT_EQ(caches.GetShader(106), nullptr);
+  EXPECT_EQ(caches.GetMesh(MeshId::ItemKelvane), nullptr);
+  EXPECT_EQ(caches.GetShader(ShaderId::Scene), nullptr);
   for (int call = 1; call <= 38; ++call) caches.PreloadStep(progress);
-  EXPECT_EQ(caches.GetTexture(125), nullptr) << "before the 39th call";
+  EXPECT_EQ(caches.GetTexture(TextureId::Logo08), nullptr) << "before the 39th call";
   EXPECT_EQ(log.size(), 38u) << "lookups load nothing";
   caches.PreloadStep(progress);
-  CTexture* texture = caches.GetTexture(125);
+  CTexture* texture = caches.GetTexture(TextureId::Logo08);
   ASSERT_NE(texture, nullptr);
   EXPECT_EQ(texture->width, 64u);
   EXPECT_EQ(texture->height, 32u);
 
-  ASSERT_NE(caches.GetMesh(139), nullptr);
-  EXPECT_EQ(caches.GetMesh(139)->subsetCount, 1u);
-  ASSERT_NE(caches.GetShader(106), nullptr);
-  EXPECT_EQ(caches.GetShader(106)->Name(), "106");
+  ASSERT_NE(caches.GetMesh(MeshId::ItemKelvane), nullptr);
+  EXPECT_EQ(caches.GetMesh(MeshId::ItemKelvane)->subsetCount, 1u);
+  ASSERT_NE(caches.GetShader(ShaderId::Scene), nullptr);
+  EXPECT_EQ(caches.GetShader(ShaderId::Scene)->Name(), "106");
   // Ids of other kinds, ids outside the table, and the right id in the wrong cache.
-  EXPECT_EQ(caches.GetMesh(106), nullptr);
-  EXPECT_EQ(caches.GetTexture(139), nullptr);
-  EXPECT_EQ(caches.GetShader(167), nullptr);
-  EXPECT_EQ(caches.GetTexture(-1), nullptr);
+  EXPECT_EQ(caches.GetMesh(MeshId{106}), nullptr);
+  EXPECT_EQ(caches.GetTexture(TextureId{139}), nullptr);
+  EXPECT_EQ(caches.GetShader(ShaderId::RGBSplit), nullptr);
+  EXPECT_EQ(caches.GetTexture(TextureId{-1}), nullptr);
 }
 
 TEST(AssetPreload, AFailedLoadLeavesNoneAndLoadingGoesOn) {
@@ -177,11 +178,11 @@ TEST(AssetPreload, AFailedLoadLeavesNoneAndLoadingGoesOn) {
   while (!caches.PreloadStep(progress)) ++calls;
   EXPECT_EQ(calls, 81);
   EXPECT_EQ(progress, 0.99999952f);
-  EXPECT_EQ(caches.GetMesh(168), nullptr);
-  EXPECT_EQ(caches.GetShader(110), nullptr);
-  EXPECT_EQ(caches.GetTexture(136), nullptr);
-  EXPECT_NE(caches.GetMesh(169), nullptr);
-  EXPECT_NE(caches.GetTexture(137), nullptr);
+  EXPECT_EQ(caches.GetMesh(MeshId::Chip1), nullptr);
+  EXPECT_EQ(caches.GetShader(ShaderId::PPColorBrightPass), nullptr);
+  EXPECT_EQ(caches.GetTexture(TextureId::UKLogo), nullptr);
+  EXPECT_NE(caches.GetMesh(MeshId::Xwing), nullptr);
+  EXPECT_NE(caches.GetTexture(TextureId::SmallLogo), nullptr);
 }
 
 TEST(AssetRelease, AfterTwentyCallsReleasesThirteenMeshesAndSevenProgramsInTableOrder) {
@@ -198,8 +199,8 @@ TEST(AssetRelease, AfterTwentyCallsReleasesThirteenMeshesAndSevenProgramsInTable
       "release shader 109", "release shader 110", "release shader 111", "release shader 112", "release shader 113",
   };
   EXPECT_EQ(log, expected);
-  EXPECT_EQ(caches.GetMesh(139), nullptr);
-  EXPECT_EQ(caches.GetShader(113), nullptr);
+  EXPECT_EQ(caches.GetMesh(MeshId::ItemKelvane), nullptr);
+  EXPECT_EQ(caches.GetShader(ShaderId::PPColorUpFilter4), nullptr);
 
   log.clear();
   caches.ReleaseAssets();
@@ -220,7 +221,7 @@ TEST(AssetRelease, AfterAFullPreloadReleasesEveryKindInOrderSkippingFailedLoads)
   EXPECT_EQ(log[12], "release shader 106");
   EXPECT_EQ(log[30], "release texture 124");
   EXPECT_EQ(log[78], "release texture 194") << "205 never loaded";
-  EXPECT_EQ(caches.GetTexture(124), nullptr);
+  EXPECT_EQ(caches.GetTexture(TextureId::LoaderBar), nullptr);
 }
 
 TEST(AssetRelease, BeforeAnyPreloadTouchesNothing) {

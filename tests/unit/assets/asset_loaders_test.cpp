@@ -16,6 +16,7 @@
 #include "assets/asset_loaders.h"
 #include "assets/assets.h"
 #include "assets/raw_resource.h"
+#include "data/resource_ids.h"
 #include "platform/gfx/recording_device.h"
 #include "render/mesh.h"
 
@@ -41,7 +42,10 @@ class OnRecordingDevice : public ::testing::Test {
   gfx::RecordingDevice* device = nullptr;
 };
 
-bool Embedded(int32_t id) { return LoadRawResource(id, "RCDATA") != nullptr; }
+template <typename Id>
+bool Embedded(Id id) {
+  return LoadRawResource(IdNumber(id), "RCDATA") != nullptr;
+}
 
 // Points the developer override at a folder holding one damaged copy of a
 // data file, so a loader meets bad bytes under a real id.
@@ -67,8 +71,8 @@ class DamagedDataFile {
 };
 
 TEST_F(OnRecordingDevice, MeshesUploadWithTheirSubsets) {
-  if (!Embedded(139) || !Embedded(171)) GTEST_SKIP() << "meshes not in data/ yet";
-  std::unique_ptr<CMesh> withMaterials = LoadMesh(139, "Data\\item_kelvane.x");
+  ASSERT_TRUE(Embedded(MeshId::ItemKelvane) && Embedded(MeshId::Disc35));
+  std::unique_ptr<CMesh> withMaterials = LoadMesh(MeshId::ItemKelvane, "Data\\item_kelvane.x");
   ASSERT_NE(withMaterials, nullptr);
   ASSERT_NE(withMaterials->mesh, nullptr);
   EXPECT_EQ(withMaterials->subsetCount, withMaterials->mesh->SubsetCount());
@@ -76,14 +80,14 @@ TEST_F(OnRecordingDevice, MeshesUploadWithTheirSubsets) {
   EXPECT_EQ(CountCalls("CreateMesh"), 1u);
 
   // This file has no material list: one subset of every face keeps it visible.
-  std::unique_ptr<CMesh> plain = LoadMesh(171, "Data\\disc35.x");
+  std::unique_ptr<CMesh> plain = LoadMesh(MeshId::Disc35, "Data\\disc35.x");
   ASSERT_NE(plain, nullptr);
   EXPECT_EQ(plain->subsetCount, 1u);
 }
 
 TEST_F(OnRecordingDevice, TexturesRecordTheSizeOfTheCreatedTexture) {
-  if (!Embedded(124)) GTEST_SKIP() << "loaderbar.png not in data/ yet";
-  std::unique_ptr<CTexture> bar = LoadTexture(124, "Data\\loaderbar.png");
+  ASSERT_TRUE(Embedded(TextureId::LoaderBar));
+  std::unique_ptr<CTexture> bar = LoadTexture(TextureId::LoaderBar, "Data\\loaderbar.png");
   ASSERT_NE(bar, nullptr);
   ASSERT_NE(bar->texture, nullptr);
   EXPECT_EQ(bar->width, bar->texture->Width());
@@ -123,7 +127,8 @@ TEST_F(OnRecordingDevice, MissingOrDamagedResourcesGiveNoneAndSayWhy) {
     std::optional<DamagedDataFile> damaged;
     if (c.damagedFile) damaged.emplace(c.damagedFile, c.keepBytes);
     ::testing::internal::CaptureStderr();
-    const bool none = c.mesh ? LoadMesh(c.id, c.name) == nullptr : LoadTexture(c.id, c.name) == nullptr;
+    const bool none =
+        c.mesh ? LoadMesh(MeshId{c.id}, c.name) == nullptr : LoadTexture(TextureId{c.id}, c.name) == nullptr;
     const std::string errors = ::testing::internal::GetCapturedStderr();
     EXPECT_TRUE(none) << c.what;
     EXPECT_EQ(errors.rfind(std::string("kelvane: ") + c.message, 0), 0u) << c.what << ": " << errors;
@@ -134,8 +139,8 @@ TEST_F(OnRecordingDevice, MissingOrDamagedResourcesGiveNoneAndSayWhy) {
 
 TEST(AssetLoadersWithoutDisplay, GiveNone) {
   ASSERT_EQ(GetDevice(), nullptr);
-  EXPECT_EQ(LoadMesh(139, "Data\\item_kelvane.x"), nullptr);
-  EXPECT_EQ(LoadTexture(124, "Data\\loaderbar.png"), nullptr);
+  EXPECT_EQ(LoadMesh(MeshId::ItemKelvane, "Data\\item_kelvane.x"), nullptr);
+  EXPECT_EQ(LoadTexture(TextureId::LoaderBar, "Data\\loaderbar.png"), nullptr);
 }
 
 TEST_F(OnRecordingDevice, MeshesDrawEverySubsetInOrderEachTime) {
@@ -167,26 +172,24 @@ TEST_F(OnRecordingDevice, MeshesDrawEverySubsetInOrderEachTime) {
 // The process's own caches on the display's device: one run of the whole
 // preload, as the loading screen drives it.
 TEST_F(OnRecordingDevice, TheProcessCachesPreloadTheTableOnTheDevice) {
-  if (!Embedded(125)) GTEST_SKIP() << "08.png not in data/ yet";
+  ASSERT_TRUE(Embedded(TextureId::Logo08));
   float progress = 0.0f;
   for (int call = 1; call <= 38; ++call) ASSERT_FALSE(PreloadStep(progress));
-  EXPECT_EQ(GetTexture(125), nullptr);
+  EXPECT_EQ(GetTexture(TextureId::Logo08), nullptr);
   ASSERT_FALSE(PreloadStep(progress));
-  CTexture* texture = GetTexture(125);
+  CTexture* texture = GetTexture(TextureId::Logo08);
   ASSERT_NE(texture, nullptr);
   EXPECT_EQ(texture->width, 512u);
   EXPECT_EQ(texture->height, 512u);
-  if (Embedded(139)) {
-    EXPECT_NE(GetMesh(139), nullptr);
-  }
+  EXPECT_NE(GetMesh(MeshId::ItemKelvane), nullptr);
   while (!PreloadStep(progress)) {
   }
   EXPECT_EQ(progress, 0.99999952f);
 
   ReleaseAssets();
-  EXPECT_EQ(GetMesh(139), nullptr);
-  EXPECT_EQ(GetTexture(125), nullptr);
-  EXPECT_EQ(GetShader(106), nullptr);
+  EXPECT_EQ(GetMesh(MeshId::ItemKelvane), nullptr);
+  EXPECT_EQ(GetTexture(TextureId::Logo08), nullptr);
+  EXPECT_EQ(GetShader(ShaderId::Scene), nullptr);
 }
 
 }  // namespace

@@ -20,7 +20,7 @@ std::vector<char> ReadDataFile(const char* file) {
 
 TEST(RawResource, GivesTheEmbeddedBytesOfAnIdAndType) {
   std::vector<char> file = ReadDataFile("item_kelvane.x");
-  if (file.empty()) GTEST_SKIP() << "data/item_kelvane.x is not there yet";
+  ASSERT_FALSE(file.empty()) << "data/item_kelvane.x cannot be read";
   uint32_t size = 0;
   const void* bytes = LoadRawResource(139, "RCDATA", &size);
   ASSERT_NE(bytes, nullptr);

@@ -52,8 +52,8 @@ TEST_F(MusicClockTest, SpectrumFollowsTheMusicAtTheClock) {
   EXPECT_EQ(Loudest(first), kFirstToneBand);
   EXPECT_NEAR(first[kFirstToneBand], kToneAmplitude, 0.05);
   EXPECT_LT(first[kSecondToneBand], 0.01);
-  EXPECT_FLOAT_EQ(GetSyncValue(1), first[100] * 256);
-  EXPECT_FLOAT_EQ(GetSyncValue(2), first[100] * 32);
+  EXPECT_FLOAT_EQ(GetSyncValue(SyncRow::RGBPhase), first[100] * 256);
+  EXPECT_FLOAT_EQ(GetSyncValue(SyncRow::ObjectWireframe), first[100] * 32);
 
   AdvanceMusicClock(0.6);
   std::array<float, 512> second = Spectrum();

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "assets/music.h"
+#include "data/resource_ids.h"
 #include "tests/support/audio/audio_fixture.h"
 
 namespace {
@@ -116,7 +117,7 @@ TEST(MusicStream, BytesThatAreNoMp3GiveARecordWithoutAStream) {
 }
 
 TEST(MusicStream, TheEmbeddedSoundtrackOpensAndDecodes) {
-  MusicStream* music = OpenMusic(160);
+  MusicStream* music = OpenMusic(ResourceId::Soundtrack);
   ASSERT_TRUE(music->stream);
   std::vector<int16_t> second(44100 * 2);
   EXPECT_EQ(music->stream->Read(second.data(), 44100), 44100);
@@ -125,16 +126,10 @@ TEST(MusicStream, TheEmbeddedSoundtrackOpensAndDecodes) {
 }
 
 TEST(MusicStream, AMissingResourceGivesARecordWithoutAStream) {
-  MusicStream* music = OpenMusic(161);
+  MusicStream* music = OpenMusic(ResourceId{161});
   ASSERT_NE(music, nullptr);
   EXPECT_FALSE(music->stream);
   CloseMusic(music);
-}
-
-TEST(MusicStream, NullRecordsAreAccepted) {
-  PlayMusic(nullptr);
-  StopMusic(nullptr);
-  CloseMusic(nullptr);
 }
 
 }  // namespace

@@ -38,7 +38,7 @@ TEST(NoSoundDevice, MusicRunsSilentlyWithAZeroSpectrum) {
       std::this_thread::sleep_for(std::chrono::milliseconds(10));
       const float* bands = GetSpectrum();
       ASSERT_TRUE(std::all_of(bands, bands + 512, [](float b) { return b == 0.0f; })) << d.what;
-      ASSERT_EQ(GetSyncValue(1), 0.0f) << d.what;
+      ASSERT_EQ(GetSyncValue(SyncRow::RGBPhase), 0.0f) << d.what;
     }
     StopMusic(music);
     CloseMusic(music);

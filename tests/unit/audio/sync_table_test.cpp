@@ -14,7 +14,7 @@ TEST(SyncTable, RowsNameTheirBandAndScale) {
 }
 
 struct SyncCase {
-  int32_t index;
+  SyncRow row;
   float expected;
 };
 
@@ -25,16 +25,17 @@ TEST_P(SyncValueTest, IsTheBandTimesTheScale) {
   spectrum[100] = 0.01f;
   spectrum[0] = 0.75f;  // the camera row reads band 0 but scales it to nothing
   spectrum[99] = spectrum[101] = 9.0f;
-  EXPECT_FLOAT_EQ(SyncValue(spectrum.data(), GetParam().index), GetParam().expected);
+  EXPECT_FLOAT_EQ(SyncValue(spectrum.data(), GetParam().row), GetParam().expected);
 }
 
 INSTANTIATE_TEST_SUITE_P(Rows, SyncValueTest,
-                         ::testing::Values(SyncCase{0, 0.0f}, SyncCase{1, 2.56f}, SyncCase{2, 0.32f}));
+                         ::testing::Values(SyncCase{SyncRow::StripCamera, 0.0f}, SyncCase{SyncRow::RGBPhase, 2.56f},
+                                           SyncCase{SyncRow::ObjectWireframe, 0.32f}));
 
 TEST(SyncValue, IsExactlyZeroWhileNothingIsHeard) {
   // No sound is playing in this program: the showcase skips its wireframe
   // sweep only on an exact zero.
-  for (int32_t index = 0; index < SyncTableSize; ++index) EXPECT_EQ(GetSyncValue(index), 0.0f);
+  for (int32_t index = 0; index < SyncTableSize; ++index) EXPECT_EQ(GetSyncValue(SyncRow{index}), 0.0f);
 }
 
 }  // namespace

@@ -13,7 +13,7 @@ class CountingEffect : public CEffect {
 
 TEST(Effect, StartsUnregisteredAndUnexpired) {
   CEffect effect;
-  EXPECT_EQ(effect.id, kNoEffect);
+  EXPECT_EQ(effect.id, EffectClassId::None);
   EXPECT_EQ(effect.remainingTime, -1.0f);
   EXPECT_FALSE(effect.ending);
   EXPECT_TRUE(effect.children.empty());

@@ -11,16 +11,17 @@ namespace {
 // initialiser ran.
 TEST(FactoryRegistration, EveryBuiltEffectClassIsFoundById) {
   struct Row {
-    EffectId id;
+    EffectClassId id;
     const char* name;
   };
-  const Row built[] = {{0, "CLoading"},  {1, "CBackground"}, {2, "CQarnLogo"},
-                       {3, "CUKLogo"},   {4, "CMainLogo"},   {8, "CArrow"}};
+  const Row built[] = {{EffectClassId::Loading, "CLoading"}, {EffectClassId::Background, "CBackground"},
+                       {EffectClassId::QarnLogo, "CQarnLogo"}, {EffectClassId::UKLogo, "CUKLogo"},
+                       {EffectClassId::MainLogo, "CMainLogo"}, {EffectClassId::Arrow, "CArrow"}};
   for (const Row& row : built) {
     CEffectClass* found = nullptr;
     for (CEffectClass* f = CEffectClass::registryHead; f; f = f->next) {
       if (f->GetId() == row.id) {
-        EXPECT_EQ(found, nullptr) << "two factories with id " << row.id;
+        EXPECT_EQ(found, nullptr) << "two factories with id " << static_cast<int>(row.id);
         found = f;
       }
     }

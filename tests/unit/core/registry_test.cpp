@@ -8,20 +8,23 @@
 
 namespace {
 
+// The registry does not care which ids it holds: plain numbers read best here.
+EffectClassId Id(int number) { return EffectClassId{number}; }
+
 class TestClass : public CEffectClass {
  public:
-  explicit TestClass(EffectId id) : id(id) {}
-  EffectId GetId() override { return id; }
+  explicit TestClass(int number) : id(Id(number)) {}
+  EffectClassId GetId() override { return id; }
   CEffect* Create() override { return new CEffect(); }
   char* GetName(char* buffer) override { return CopyEffectClassName(buffer, name.c_str()); }
   size_t GetSize() override { return sizeof(CEffect); }
-  EffectId id;
+  EffectClassId id;
   std::string name = "CTest";
 };
 
-bool Creates(EffectId id) {
-  CEffect* effect = CreateEffect(id, 1.0f);
-  bool made = effect && effect->id == id;
+bool Creates(int number) {
+  CEffect* effect = CreateEffect(Id(number), 1.0f);
+  bool made = effect && effect->id == Id(number);
   delete effect;
   return made;
 }
@@ -84,13 +87,13 @@ TEST(Registry, DestroyedFactoriesLeaveTheList) {
 TEST(CreateEffect, SetsIdAndDurationOrGivesNone) {
   IsolatedRegistry isolated;
   TestClass five(5);
-  CEffect* effect = CreateEffect(5, 3.0f);
+  CEffect* effect = CreateEffect(Id(5), 3.0f);
   ASSERT_NE(effect, nullptr);
-  EXPECT_EQ(effect->id, 5);
+  EXPECT_EQ(effect->id, Id(5));
   EXPECT_EQ(effect->remainingTime, 3.0f);
   EXPECT_FALSE(effect->ending);
   delete effect;
-  for (EffectId missing : {16, -1, 4}) EXPECT_EQ(CreateEffect(missing, 1.0f), nullptr) << missing;
+  for (int missing : {16, -1, 4}) EXPECT_EQ(CreateEffect(Id(missing), 1.0f), nullptr) << missing;
 }
 
 TEST(GetName, AlwaysTerminatesAtIndex256) {

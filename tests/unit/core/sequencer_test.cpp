@@ -29,13 +29,15 @@ class Sequencer : public ::testing::Test {
   }
   void TearDown() override { DisplayTeardown(); }
   void RegisterTimelineClasses() {
-    for (EffectId id : {1, 2, 3, 4, 5, 6, 7, 12, 13, 14, 15}) {
+    using enum EffectClassId;
+    for (EffectClassId id : {Background, QarnLogo, UKLogo, MainLogo, Logo08, Strip, Logo3D, ZoomText, RGBSplit,
+                             Wireframe, InfoText}) {
       classes.push_back(std::make_unique<RecordingEffectClass>(id, &log));
     }
   }
   // Ids of the active effects, front to back.
-  static std::vector<EffectId> ActiveIds(CDemo& demo) {
-    std::vector<EffectId> ids;
+  static std::vector<EffectClassId> ActiveIds(CDemo& demo) {
+    std::vector<EffectClassId> ids;
     for (CEffect* e : demo.active) ids.push_back(e->id);
     return ids;
   }
@@ -59,7 +61,7 @@ class FakeLoading : public CEffect {
 
 class FakeLoadingClass : public CEffectClassImpl<FakeLoading> {
  public:
-  EffectId GetId() override { return 0; }
+  EffectClassId GetId() override { return EffectClassId::Loading; }
   char* GetName(char* buffer) override { return CopyEffectClassName(buffer, "CLoading"); }
 };
 
@@ -85,7 +87,7 @@ TEST_F(Sequencer, LoadingHoldsTheTimelineAndItsClock) {
   EXPECT_GT(demo.time, 0.0f) << "...and the clock already advances by its delta";
   clock.Frame(kSixtieth);
   demo.RunFrame();
-  EXPECT_EQ(ActiveIds(demo), std::vector<EffectId>({1})) << "row 0 starts the next frame";
+  EXPECT_EQ(ActiveIds(demo), std::vector<EffectClassId>({EffectClassId::Background})) << "row 0 starts the next frame";
 }
 
 TEST_F(Sequencer, WithoutALoadingClassTheTimelineStartsAtOnce) {
@@ -95,7 +97,7 @@ TEST_F(Sequencer, WithoutALoadingClassTheTimelineStartsAtOnce) {
   EXPECT_TRUE(demo.active.empty());
   clock.Frame(kSixtieth);
   demo.RunFrame();
-  EXPECT_EQ(ActiveIds(demo), std::vector<EffectId>({1}));
+  EXPECT_EQ(ActiveIds(demo), std::vector<EffectClassId>({EffectClassId::Background}));
 }
 
 TEST_F(Sequencer, RowsWithOneStartTimeStartInConsecutiveFrames) {
@@ -105,9 +107,9 @@ TEST_F(Sequencer, RowsWithOneStartTimeStartInConsecutiveFrames) {
   demo.time = 31.0f;
   clock.Frame(0);
   demo.RunFrame();
-  EXPECT_EQ(ActiveIds(demo), std::vector<EffectId>({6}));
+  EXPECT_EQ(ActiveIds(demo), std::vector<EffectClassId>({EffectClassId::Strip}));
   demo.RunFrame();
-  EXPECT_EQ(ActiveIds(demo), std::vector<EffectId>({6, 7})) << "the showcase draws on top of the strip";
+  EXPECT_EQ(ActiveIds(demo), std::vector<EffectClassId>({EffectClassId::Strip, EffectClassId::Logo3D})) << "the showcase draws on top of the strip";
   EXPECT_EQ(demo.timelineIndex, 9);
 }
 

@@ -9,30 +9,13 @@
 #include "core/effect_class.h"
 #include "effects/background.h"
 #include "render/texture.h"
-#include "tests/support/effects/recorded_scene.h"
-#include "tests/support/effects/scene_data.h"
+#include "tests/support/effects/effect_scene.h"
 
 namespace {
 
 using scenetest::RecordedDraw;
 
-class Background : public scenetest::RecordedScene {
- protected:
-  static void SetUpTestSuite() {
-    RecordedScene::SetUpTestSuite();
-    scenetest::PreloadEverything();
-  }
-  CBackground* Start() {
-    auto* background = dynamic_cast<CBackground*>(CreateEffect(1, 127.0f));
-    demo->AddEffect(background);
-    return background;
-  }
-  std::vector<RecordedDraw> RenderDraws(CBackground* background) {
-    Device().ClearCalls();
-    background->Render();
-    return Draws();
-  }
-};
+class Background : public scenetest::EffectScene<CBackground, EffectClassId::Background> {};
 
 // The alpha byte of each draw, in drawing order: curve, stripes, top,
 // gradient (its bottom corners), corner arrow.
@@ -56,7 +39,7 @@ void PrintTo(const AlphaCase& c, std::ostream* out) { *out << "reveal " << c.rev
 class BackgroundAlphas : public Background, public ::testing::WithParamInterface<AlphaCase> {};
 
 TEST_P(BackgroundAlphas, LayersFadeInOneAfterAnother) {
-  CBackground* background = Start();
+  CBackground* background = Start(127.0f);
   background->reveal = GetParam().reveal;
   EXPECT_EQ(Alphas(RenderDraws(background)), GetParam().alphas);
 }
@@ -68,7 +51,7 @@ INSTANTIATE_TEST_SUITE_P(Reveal, BackgroundAlphas,
                                            AlphaCase{500.0f, {255, 255, 255, 128, 64}}));
 
 TEST_F(Background, RevealGrowsThreeTenthsASecond) {
-  CBackground* background = Start();
+  CBackground* background = Start(127.0f);
   // 0.3 * dt * 255 truncated: a frame under 13 ms shows nothing yet.
   background->Update(0.01f);
   EXPECT_EQ(Alphas(RenderDraws(background))[0], 0u);
@@ -80,22 +63,22 @@ TEST_F(Background, RevealGrowsThreeTenthsASecond) {
 }
 
 TEST_F(Background, CornersAreAnchoredByTheirPicturesSizes) {
-  CBackground* background = Start();
+  CBackground* background = Start(127.0f);
   background->reveal = 2.0f;
   const std::vector<RecordedDraw> draws = RenderDraws(background);
   ASSERT_EQ(draws.size(), 5u);
 
   struct Layer {
     size_t draw;
-    int32_t id;
+    TextureId id;
     float left, top, right, bottom;
   };
   // The test's pictures: curve 320 x 64, stripes 64 x 64, top 256 x 128,
   // corner arrow 64 x 128, on the 1280 x 720 screen.
-  const Layer layers[] = {{0, 126, 0, 656, 320, 720},
-                          {1, 127, 0, 656, 64, 720},
-                          {2, 128, 1024, 0, 1280, 128},
-                          {4, 205, 1216, 0, 1280, 128}};
+  const Layer layers[] = {{0, TextureId::BackCurve, 0, 656, 320, 720},
+                          {1, TextureId::BackStripes, 0, 656, 64, 720},
+                          {2, TextureId::BackTop, 1024, 0, 1280, 128},
+                          {4, TextureId::CornerArrow, 1216, 0, 1280, 128}};
   std::vector<std::string> textures;
   for (const gfx::RecordedCall& call : Device().Calls()) {
     if (call.call == "SetTexture") textures.push_back(call.args[2]);
@@ -103,7 +86,7 @@ TEST_F(Background, CornersAreAnchoredByTheirPicturesSizes) {
   ASSERT_EQ(textures.size(), 4u);
   for (size_t i = 0; i < 4; ++i) {
     const Layer& layer = layers[i];
-    SCOPED_TRACE(layer.id);
+    SCOPED_TRACE(IdNumber(layer.id));
     EXPECT_EQ(textures[i], gfx::RecordingDevice::LabelOf(GetTexture(layer.id)->texture.get()));
     const RecordedDraw& draw = draws[layer.draw];
     // Vertex 1 is the top-left corner, vertex 2 the bottom-right.
@@ -126,7 +109,7 @@ TEST_F(Background, CornersAreAnchoredByTheirPicturesSizes) {
 }
 
 TEST_F(Background, ExpiryRetiresAtOnce) {
-  CBackground* background = Start();
+  CBackground* background = Start(127.0f);
   background->Update(127.0f);
   EXPECT_FALSE(Retired(background));
   background->Update(0.001f);

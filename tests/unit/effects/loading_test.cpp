@@ -8,6 +8,7 @@
 #include "app/display.h"
 #include "assets/assets.h"
 #include "core/effect_class.h"
+#include "data/resource_ids.h"
 #include "effects/loading.h"
 #include "render/camera.h"
 #include "render/texture.h"
@@ -27,7 +28,7 @@ class Loading : public scenetest::RecordedScene {
  protected:
   // The loading screen as the sequencer makes and holds it.
   CLoading* Start() {
-    CEffect* effect = CreateEffect(0, 100000.0f);
+    CEffect* effect = CreateEffect(EffectClassId::Loading, 100000.0f);
     auto* loading = dynamic_cast<CLoading*>(effect);
     EXPECT_NE(loading, nullptr);
     demo->AddEffect(effect);
@@ -63,7 +64,7 @@ void ExpectBar(const std::vector<RecordedDraw>& draws, float fillPixels) {
 
 // Needs a process whose preload has not begun: keep it the first test here.
 TEST_F(Loading, LoadsOneAssetPerFrameThenStartsTheWipe) {
-  ASSERT_EQ(GetTexture(124), nullptr) << "the preload already ran in this process";
+  ASSERT_EQ(GetTexture(TextureId::LoaderBar), nullptr) << "the preload already ran in this process";
   CLoading* loading = Start();
   ASSERT_NE(loading, nullptr);
   EXPECT_EQ(loading->wipeX, 5120.0f);
@@ -91,7 +92,7 @@ TEST_F(Loading, LoadsOneAssetPerFrameThenStartsTheWipe) {
 
   // Meshes, then programs, then pictures: the bar's picture is the 32nd.
   for (int frame = 2; frame <= 81; ++frame) {
-    EXPECT_EQ(GetTexture(124) != nullptr, frame > 32) << frame;
+    EXPECT_EQ(GetTexture(TextureId::LoaderBar) != nullptr, frame > 32) << frame;
     loading->Update(0.02f);
     ASSERT_FALSE(loading->ending) << frame;
     EXPECT_TRUE(loading->children.empty());
@@ -125,7 +126,7 @@ TEST_F(Loading, LoadsOneAssetPerFrameThenStartsTheWipe) {
   clock.Frame(0);
   EXPECT_FLOAT_EQ(frameDelta, 1.0f);
   EXPECT_FLOAT_EQ(loading->wipeX, 5120.0f - 2048.0f / 60.0f);
-  EXPECT_EQ(GetTexture(124)->width, 256u);
+  EXPECT_EQ(GetTexture(TextureId::LoaderBar)->width, 256u);
 }
 
 TEST_F(Loading, WipeEndsExactlyOnItsClampAndRetires) {

@@ -4,32 +4,13 @@
 
 #include "core/effect_class.h"
 #include "effects/main_logo.h"
-#include "tests/support/effects/recorded_scene.h"
-#include "tests/support/effects/scene_data.h"
+#include "tests/support/effects/effect_scene.h"
 
 namespace {
 
 using scenetest::RecordedDraw;
 
-class MainLogo : public scenetest::RecordedScene {
- protected:
-  static void SetUpTestSuite() {
-    RecordedScene::SetUpTestSuite();
-    scenetest::PreloadEverything();
-  }
-  CMainLogo* Start(float duration) {
-    auto* logo = dynamic_cast<CMainLogo*>(CreateEffect(4, duration));
-    demo->AddEffect(logo);
-    return logo;
-  }
-  RecordedDraw RenderDraw(CMainLogo* logo) {
-    Device().ClearCalls();
-    logo->Render();
-    const std::vector<RecordedDraw> draws = Draws();
-    EXPECT_EQ(draws.size(), 1u);
-    return draws.empty() ? RecordedDraw{} : draws[0];
-  }
-};
+class MainLogo : public scenetest::EffectScene<CMainLogo, EffectClassId::MainLogo> {};
 
 TEST_F(MainLogo, FadesInOverTheWholeScreen) {
   CMainLogo* logo = Start(5.0f);

@@ -7,37 +7,18 @@
 #include "core/effect_class.h"
 #include "effects/qarn_logo.h"
 #include "render/texture.h"
-#include "tests/support/effects/recorded_scene.h"
-#include "tests/support/effects/scene_data.h"
+#include "tests/support/effects/effect_scene.h"
 
 namespace {
 
 using scenetest::RecordedDraw;
 
-class QarnLogo : public scenetest::RecordedScene {
- protected:
-  static void SetUpTestSuite() {
-    RecordedScene::SetUpTestSuite();
-    scenetest::PreloadEverything();
-  }
-  CQarnLogo* Start(float duration) {
-    auto* card = dynamic_cast<CQarnLogo*>(CreateEffect(2, duration));
-    demo->AddEffect(card);
-    return card;
-  }
-  RecordedDraw RenderDraw(CQarnLogo* card) {
-    Device().ClearCalls();
-    card->Render();
-    const std::vector<RecordedDraw> draws = Draws();
-    EXPECT_EQ(draws.size(), 1u);
-    return draws.empty() ? RecordedDraw{} : draws[0];
-  }
-};
+class QarnLogo : public scenetest::EffectScene<CQarnLogo, EffectClassId::QarnLogo> {};
 
 TEST_F(QarnLogo, CardsFollowTheirConstructionCount) {
   CQarnLogo::instanceCount = 0;
-  const int32_t images[] = {202, 203, 204};
-  for (int32_t image : images) {
+  const TextureId images[] = {TextureId::IntroScreen1, TextureId::IntroScreen2, TextureId::IntroScreen3};
+  for (TextureId image : images) {
     CQarnLogo* card = Start(6.0f);
     EXPECT_EQ(card->imageId, image);
     Device().ClearCalls();
@@ -48,7 +29,7 @@ TEST_F(QarnLogo, CardsFollowTheirConstructionCount) {
         drewItsImage = call.args[2] == gfx::RecordingDevice::LabelOf(GetTexture(image)->texture.get());
       }
     }
-    EXPECT_TRUE(drewItsImage) << image;
+    EXPECT_TRUE(drewItsImage) << IdNumber(image);
   }
   EXPECT_EQ(CQarnLogo::instanceCount, 3);
 }

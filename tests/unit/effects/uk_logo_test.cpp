@@ -7,32 +7,13 @@
 
 #include "core/effect_class.h"
 #include "effects/uk_logo.h"
-#include "tests/support/effects/recorded_scene.h"
-#include "tests/support/effects/scene_data.h"
+#include "tests/support/effects/effect_scene.h"
 
 namespace {
 
 using scenetest::RecordedDraw;
 
-class UKLogo : public scenetest::RecordedScene {
- protected:
-  static void SetUpTestSuite() {
-    RecordedScene::SetUpTestSuite();
-    scenetest::PreloadEverything();
-  }
-  CUKLogo* Start(float duration) {
-    auto* logo = dynamic_cast<CUKLogo*>(CreateEffect(3, duration));
-    demo->AddEffect(logo);
-    return logo;
-  }
-  RecordedDraw RenderDraw(CUKLogo* logo) {
-    Device().ClearCalls();
-    logo->Render();
-    const std::vector<RecordedDraw> draws = Draws();
-    EXPECT_EQ(draws.size(), 1u);
-    return draws.empty() ? RecordedDraw{} : draws[0];
-  }
-};
+class UKLogo : public scenetest::EffectScene<CUKLogo, EffectClassId::UKLogo> {};
 
 // The sprite's extent in pixels: the distance between two adjacent corners
 // (vertices 0 and 1 before turning), and its centre.

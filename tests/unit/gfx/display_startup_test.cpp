@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "app/display.h"
+#include "data/resource_ids.h"
 #include "platform/gfx/recording_device.h"
 #include "render/texture.h"
 
@@ -98,8 +99,8 @@ TEST_F(DisplayStartUpTest, DeviceOperationsReachTheDevice) {
 }
 
 TEST_F(DisplayStartUpTest, ProgramsLoadFromResourcesByIdOnly) {
-  EXPECT_NE(LoadShaderProgram(114, "any name"), nullptr);
-  EXPECT_EQ(LoadShaderProgram(99999, "Data\\2d.fx"), nullptr);
+  EXPECT_NE(LoadShaderProgram(ShaderId::TwoD, "any name"), nullptr);
+  EXPECT_EQ(LoadShaderProgram(ShaderId{99999}, "Data\\2d.fx"), nullptr);
 }
 
 TEST(DisplayTeardown, IsSafeWithoutAStartUpAndLeavesNothingBehind) {
