@@ -1,6 +1,5 @@
 #include "app/capture.h"
 
-#include <sys/statvfs.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -10,7 +9,6 @@
 #include <cstdio>
 #include <cstring>
 #include <deque>
-#include <filesystem>
 #include <memory>
 #include <string>
 #include <vector>
@@ -67,15 +65,6 @@ class Progress {
   Clock::time_point start = Clock::now();
   Clock::time_point lastReport = start;
 };
-
-// Less than a megabyte left where the file goes: what ffmpeg's failure to
-// write most likely means.
-bool DiskFull(const std::string& file) {
-  const std::filesystem::path folder = std::filesystem::path(file).parent_path();
-  struct statvfs space {};
-  if (statvfs(folder.empty() ? "." : folder.c_str(), &space) != 0) return false;
-  return static_cast<double>(space.f_bavail) * static_cast<double>(space.f_frsize) < 1024.0 * 1024.0;
-}
 
 // Frames go to ffmpeg as raw RGBA through a pipe; the soundtrack is muxed
 // afterwards, because only the run tells at which frame the music starts.

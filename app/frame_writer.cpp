@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdio>
 
+#include "app/output_paths.h"
 #include "platform/formats/png_encoder.h"
 #include "platform/os/report.h"
 
@@ -41,7 +42,7 @@ bool FrameWriter::Write(long frame, float time, const std::vector<uint8_t>& rgba
     std::fprintf(stderr, "wrote %s\n", path.c_str());
     return true;
   }
-  os::Report("cannot write " + path);
+  os::Report("cannot write " + path + (DiskFull(path) ? ": the disk is full" : ""));
   return false;
 }
 

@@ -1,5 +1,6 @@
 #include "app/output_paths.h"
 
+#include <sys/statvfs.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -73,4 +74,11 @@ bool CheckVideoPath(const std::string& path, std::string& error) {
     return false;
   }
   return true;
+}
+
+bool DiskFull(const std::string& file) {
+  const fs::path folder = fs::path(file).parent_path();
+  struct statvfs space {};
+  if (statvfs(folder.empty() ? "." : folder.c_str(), &space) != 0) return false;
+  return static_cast<double>(space.f_bavail) * static_cast<double>(space.f_frsize) < 1024.0 * 1024.0;
 }

@@ -13,3 +13,7 @@ bool PrepareFramesFolder(const std::string& folder, std::string& error);
 // folder. The folder is not made: a name in a folder that is not there is
 // more likely a typing error than a wish.
 bool CheckVideoPath(const std::string& path, std::string& error);
+
+// Less than a megabyte left on the disk that holds this file (or would):
+// what a write failing half-way through a run most likely means.
+bool DiskFull(const std::string& file);
