@@ -25,10 +25,16 @@
 
 namespace {
 
-// A whole run is about 155 s; a run still going after ten minutes of
-// timeline has lost its way and must not hang a capture.
-constexpr double kLongestRun = 600.0;
+// A whole run is about 155 s, loading included; an effect played alone
+// follows loading and its wipe, about 4 s. A run still going ten minutes
+// after that has lost its way and must not hang a capture.
+constexpr double kPresentationLength = 155.0;
+constexpr double kLoadingLength = 4.0;
+constexpr double kOverrun = 600.0;
 
+double PlannedLength(const PlayOptions& play) {
+  return play.effect == EffectClassId::None ? kPresentationLength : kLoadingLength + play.seconds;
+}
 
 // ffmpeg reads a name starting with "-" as an option and one with a colon as
 // a protocol (pipe:, tee:, ...); its file protocol makes any name a file.
@@ -170,7 +176,7 @@ class VideoWriter {
 
 }  // namespace
 
-int RunCapture(const CaptureOptions& options) {
+int RunCapture(const CaptureOptions& options, const PlayOptions& play) {
   // Where the run writes is checked before anything is drawn.
   std::string error;
   if ((!options.videoPath.empty() && !CheckVideoPath(options.videoPath, error)) ||
@@ -202,9 +208,9 @@ int RunCapture(const CaptureOptions& options) {
   double musicStart = -1;
   long framesRun = 0;
   {
-    FixedStepRun run(options.fps);
+    FixedStepRun run(options.fps, play);
     CDemo& demo = run.Demo();
-    Progress progress(static_cast<long>(155.0 * options.fps));
+    Progress progress(static_cast<long>(PlannedLength(play) * options.fps));
     // Readbacks travel while later frames draw; each is written when it
     // arrives, oldest first.
     struct Readback {
@@ -225,11 +231,12 @@ int RunCapture(const CaptureOptions& options) {
       return !done.picture || frames.Write(done.frame, done.time, pixels, width, height);
     };
 
-    const long lastFrame = static_cast<long>(kLongestRun * options.fps);
+    const double longest = PlannedLength(play) + kOverrun;
+    const long lastFrame = static_cast<long>(longest * options.fps);
     while (ok && !endRequested) {
       const long frame = run.Frames();
       if (frame > lastFrame) {
-        os::Report("the presentation did not end after " + std::to_string(static_cast<int>(kLongestRun)) + " s");
+        os::Report("the presentation did not end after " + std::to_string(static_cast<int>(longest)) + " s");
         ok = false;
         break;
       }

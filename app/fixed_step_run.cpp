@@ -19,9 +19,9 @@ bool Plays(const MusicStream* music) { return music && music->stream; }
 
 void FixedStepRun::UseFixedStep() { UseMusicClock(); }
 
-FixedStepRun::FixedStepRun(int fps) : fps(fps) {
+FixedStepRun::FixedStepRun(int fps, const PlayOptions& play) : fps(fps) {
   FrameClock::SetCounterSource(&ReadFrameCounter, fps);
-  run = std::make_unique<PresentationRun>();
+  run = std::make_unique<PresentationRun>(play);
 }
 
 FixedStepRun::~FixedStepRun() {

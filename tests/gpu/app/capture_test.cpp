@@ -7,10 +7,10 @@
 #include <string>
 #include <vector>
 
-#include "support/app/program_run.h"
-#include "support/audio/audio_fixture.h"
 #include "core/timeline.h"
 #include "platform/formats/png_decoder.h"
+#include "support/app/program_run.h"
+#include "support/audio/audio_fixture.h"
 
 namespace fs = std::filesystem;
 using program_run::Outcome;
@@ -177,6 +177,45 @@ TEST(CaptureVideo, ACutSoundtrackEndsEarlyAndTheVideoKeepsEveryFrame) {
   EXPECT_GT(sound.packets, 0) << "the part of the soundtrack that is there is in it";
   EXPECT_LT(sound.seconds, 2.0);
   EXPECT_GT(pictures.seconds, 100.0);
+}
+
+// One effect alone after loading, written as frames: the voxel squares at
+// half size, and the run over once its seconds have passed.
+TEST(EffectAlone, FramesShowOnlyThatEffectAndTheRunEndsAfterItsSeconds) {
+  TempFolder folder("alone");
+  const Outcome outcome =
+      RunKelvane("", "--frames '" + folder.Path() + "' --effect 10 --for 1 --at 0.5 --size 640x360 --fps 10");
+  ASSERT_EQ(outcome.exitCode, 0) << outcome.errors;
+  const std::vector<std::string> written = folder.Files();
+  ASSERT_EQ(written.size(), 1u);
+  std::ifstream in(folder.Path() + "/" + written[0], std::ios::binary);
+  const std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  const auto picture = formats::DecodePng(bytes.data(), bytes.size());
+  ASSERT_TRUE(picture);
+  auto red = [&](uint32_t x, uint32_t y) { return picture->rgba[(y * picture->width + x) * 4]; };
+  // Black frames from y = 64 to 194: nine squares to x = 585, then seven to
+  // x = 455; the white of the empty picture everywhere else.
+  struct Spot {
+    uint32_t x, y;
+    bool square;
+  };
+  for (Spot spot : {Spot{10, 60, false}, Spot{10, 70, true}, Spot{580, 70, true}, Spot{590, 70, false},
+                    Spot{450, 190, true}, Spot{460, 190, false}, Spot{10, 198, false}}) {
+    EXPECT_EQ(red(spot.x, spot.y) < 32, spot.square) << spot.x << ", " << spot.y;
+  }
+
+  // Known before the run: a bad argument.
+  const Outcome late =
+      RunKelvane("", "--frames '" + folder.Path() + "' --effect 10 --for 1 --at 1.5 --size 64x36 --fps 10");
+  EXPECT_EQ(late.exitCode, 2) << late.errors;
+  EXPECT_NE(late.errors.find("past the end of the run"), std::string::npos) << late.errors;
+}
+
+TEST(EffectAlone, AnIdWithoutAClassIsAUsageError) {
+  const Outcome outcome = RunKelvane("", "--effect 16 --frames /tmp/never --at 1");
+  EXPECT_EQ(outcome.exitCode, 2);
+  EXPECT_NE(outcome.errors.find("--list-effects"), std::string::npos) << outcome.errors;
+  EXPECT_FALSE(fs::exists("/tmp/never"));
 }
 
 }  // namespace
