@@ -77,6 +77,7 @@ std::unique_ptr<Decoder> Decoder::Open(const FileCallbacks& file, const char* na
   impl->reader.file = file;
   impl->reader.handle = file.open(name);
   if (!impl->reader.handle) return fail("cannot be opened");
+  // The end's position is the size (mode 2: from the end, 0: from the start).
   if (file.seek(impl->reader.handle, 0, 2) == 0) return fail("empty file");
   file.seek(impl->reader.handle, 0, 0);
   impl->mh = mpg123_new(nullptr, nullptr);
