@@ -2,12 +2,15 @@
 
 #include <cerrno>
 #include <cmath>
+#include <cstdio>
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
 #include <map>
 
 #include "core/effect_class.h"
+
+#include "core/timeline.h"
 
 namespace {
 
@@ -173,6 +176,28 @@ constexpr OptionRow kOptions[] = {
      }},
 };
 
+// A time the run cannot reach is refused before minutes of rendering. The
+// presentation ends where the timeline's last effect expires (that effect
+// has no outro); an effect played alone ends the run after its seconds.
+// The last row may start a frame late and the frame in which the run ends
+// is still drawn, so two frames more are allowed.
+bool CheckTimesWithinRun(const CommandLine& options, std::string& error) {
+  const bool alone = options.play.effect != EffectClassId::None;
+  const double end = alone ? options.play.seconds : TimelineEnd();
+  const double latest = end + 2.0 / options.capture.fps;
+  for (double time : options.capture.atTimes) {
+    if (time <= latest) continue;
+    char text[160];
+    std::snprintf(text, sizeof text,
+                  alone ? "'--at %g': past the end of the run, which plays the effect for %g s"
+                        : "'--at %g': past the end of the presentation, which ends at %g s",
+                  time, end);
+    error = text;
+    return false;
+  }
+  return true;
+}
+
 // Options that only make sense together.
 bool CheckCombination(const CommandLine& options, bool sizeGiven, bool secondsGiven, std::string& error) {
   const CaptureOptions& capture = options.capture;
@@ -193,7 +218,7 @@ bool CheckCombination(const CommandLine& options, bool sizeGiven, bool secondsGi
     error = "'--size', '--aspect' and '--fps' go with '--capture' or '--frames'";
     return false;
   }
-  return true;
+  return CheckTimesWithinRun(options, error);
 }
 
 const OptionRow* FindOption(const char* name) {

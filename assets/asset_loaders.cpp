@@ -2,15 +2,21 @@
 
 #include <algorithm>
 #include <optional>
+#include <string>
 #include <thread>
 
 #include "assets/asset_prefetch.h"
 #include "assets/raw_resource.h"
 #include "platform/formats/png_decoder.h"
 #include "platform/formats/xfile.h"
+#include "platform/os/report.h"
 #include "render/device_context.h"
 
 namespace {
+
+void ReportUnloaded(const char* name, int32_t id, const std::string& why) {
+  os::ReportAssetFailure(name && *name ? std::string(name) : "resource " + std::to_string(id), why);
+}
 
 AssetPrefetch prefetch;
 
@@ -25,32 +31,58 @@ uint32_t ReadAheadWorkers() {
 
 void StopReadingAhead() { prefetch.Stop(); }
 
-std::unique_ptr<CTexture> LoadTexture(TextureId id, const char* /*name*/) {
+std::unique_ptr<CTexture> LoadTexture(TextureId id, const char* name) {
   uint32_t size = 0;
   const void* bytes = LoadRawResource(IdNumber(id), "RCDATA", &size);
   gfx::Device* device = GetDevice();
-  if (!bytes || !device) return nullptr;
+  if (!device) return nullptr;
+  if (!bytes) {
+    ReportUnloaded(name, IdNumber(id), "no such resource");
+    return nullptr;
+  }
+  std::string why;
+  // A picture read ahead is taken as it is; one that failed there is read
+  // again here, which says why.
   std::optional<gfx::ImageData> image = prefetch.TakeImage(IdNumber(id));
-  if (!image) image = formats::DecodePng(bytes, size);
-  if (!image) return nullptr;
+  if (!image) image = formats::DecodePng(bytes, size, &why);
+  if (!image) {
+    ReportUnloaded(name, IdNumber(id), why);
+    return nullptr;
+  }
   auto record = std::make_unique<CTexture>();
   record->texture = device->CreateTexture(*image);
-  if (!record->texture) return nullptr;
+  if (!record->texture) {
+    ReportUnloaded(name, IdNumber(id),
+                   "the device cannot make a " + std::to_string(image->width) + " x " +
+                       std::to_string(image->height) + " texture");
+    return nullptr;
+  }
   record->width = record->texture->Width();
   record->height = record->texture->Height();
   return record;
 }
 
-std::unique_ptr<CMesh> LoadMesh(MeshId id, const char* /*name*/) {
+std::unique_ptr<CMesh> LoadMesh(MeshId id, const char* name) {
   uint32_t size = 0;
   const void* bytes = LoadRawResource(IdNumber(id), "RCDATA", &size);
   gfx::Device* device = GetDevice();
-  if (!bytes || !device) return nullptr;
+  if (!device) return nullptr;
+  if (!bytes) {
+    ReportUnloaded(name, IdNumber(id), "no such resource");
+    return nullptr;
+  }
+  std::string why;
   std::optional<formats::XFileMesh> file = prefetch.TakeMesh(IdNumber(id));
-  if (!file) file = formats::LoadXFileMesh(bytes, size);
-  if (!file) return nullptr;
+  if (!file) file = formats::LoadXFileMesh(bytes, size, &why);
+  if (!file) {
+    ReportUnloaded(name, IdNumber(id), why);
+    return nullptr;
+  }
   std::shared_ptr<gfx::Mesh> mesh = device->CreateMesh(file->mesh);
-  if (!mesh) return nullptr;
+  if (!mesh) {
+    ReportUnloaded(name, IdNumber(id), "the device cannot make its mesh");
+    return nullptr;
+  }
   return std::make_unique<CMesh>(std::move(mesh), file->mesh.subsetCount);
 }
 

@@ -146,7 +146,7 @@ bool CDemo::MayDrawDirectly() const {
   gfx::Device* device = GetDevice();
   if (alwaysThroughSplit || rgbSplitOn || !(rgbSplitAmount < kIdleSplitAmount) || !sceneTarget) return false;
   return sceneTarget->width == device->BackBufferWidth() && sceneTarget->height == device->BackBufferHeight() &&
-         modeHeight == viewHeight;
+         LetterboxBand() == 0.0f;
 }
 
 void CDemo::DrawThroughSplit(float scale) {
@@ -154,7 +154,7 @@ void CDemo::DrawThroughSplit(float scale) {
   DeviceClearColor(0x00000000);
   if (rgbSplitProgram) rgbSplitProgram->SetFloat("g_fScale", scale);
   // The height of each letterbox band, 0 when the picture fills the mode.
-  const float bar = (modeHeight - viewHeight) * 0.5f;
+  const float bar = LetterboxBand();
   // The picture through the split, inside the letterbox bands.
   DrawPostProcessQuad(rgbSplitProgram.get(), sceneTarget.get(), Vector2(-1.0f, bar - 1.0f),
                       Vector2(viewWidth, viewHeight));
