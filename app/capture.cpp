@@ -18,6 +18,7 @@
 #include "app/fixed_step_run.h"
 #include "app/frame_writer.h"
 #include "app/output_paths.h"
+#include "app/pipe_writer.h"
 #include "assets/music.h"
 #include "assets/raw_resource.h"
 #include "core/effect_class.h"
@@ -74,13 +75,17 @@ class Progress {
   Clock::time_point lastReport = start;
 };
 
-// Frames go to ffmpeg as raw RGBA through a pipe; the soundtrack is muxed
+// Frames go to ffmpeg raw through a pipe, written by a thread of their own:
+// as yuv420p planes where the device packs them (what the encoder encodes,
+// so it converts nothing), RGBA otherwise. The soundtrack is muxed
 // afterwards, because only the run tells at which frame the music starts.
 class VideoWriter {
  public:
-  VideoWriter(std::string path, uint32_t width, uint32_t height, int fps)
-      : path(std::move(path)), videoOnly(this->path + ".video.part"), width(width), height(height), fps(fps) {}
+  VideoWriter(std::string path, uint32_t width, uint32_t height, int fps, gfx::ReadFormat format)
+      : path(std::move(path)), videoOnly(this->path + ".video.part"), width(width), height(height), fps(fps),
+        format(format) {}
   ~VideoWriter() {
+    pipe.reset();
     encoder.reset();
     std::remove(videoOnly.c_str());
     std::remove(music.c_str());
@@ -90,16 +95,27 @@ class VideoWriter {
     std::string size = std::to_string(width) + "x" + std::to_string(height);
     std::string error;
     encoder = os::ChildProcess::Start({"ffmpeg", "-hide_banner", "-loglevel", "error", "-nostdin", "-y", "-f",
-                                       "rawvideo", "-pix_fmt", "rgba", "-s", size, "-r", std::to_string(fps), "-i",
+                                       "rawvideo", "-pix_fmt", format == gfx::ReadFormat::Yuv420 ? "yuv420p" : "rgba",
+                                       "-s", size, "-r", std::to_string(fps), "-i",
                                        "pipe:0", "-c:v", "libx264", "-preset", "veryfast", "-crf", "18",
                                        "-pix_fmt", "yuv420p", "-f", "mp4", AsFile(videoOnly)},
                                       error);
     if (!encoder) os::Report(error + " (the capture needs the ffmpeg program: apt-get install ffmpeg)");
+    if (encoder) pipe = std::make_unique<PipeWriter>(*encoder);
     return encoder != nullptr;
   }
 
-  bool Write(const std::vector<uint8_t>& rgba) {
-    if (encoder->Write(rgba.data(), rgba.size())) return true;
+  gfx::ReadFormat Format() const { return format; }
+  // A buffer to read the next frame into.
+  std::vector<uint8_t> TakeBuffer() { return pipe->TakeBuffer(); }
+
+  bool Write(std::vector<uint8_t> frame) {
+    if (pipe->Push(std::move(frame))) return true;
+    return Failed();
+  }
+
+  // Says why the encoder stopped taking frames; false.
+  bool Failed() {
     // The folder was checked before the first frame, so what is left is
     // mostly the disk filling up on the way.
     if (DiskFull(videoOnly)) {
@@ -113,6 +129,7 @@ class VideoWriter {
   // Stops the encoder and leaves nothing under the name, after a run that
   // failed half-way.
   void Abandon() {
+    pipe.reset();
     encoder.reset();
     std::remove(path.c_str());
   }
@@ -122,6 +139,13 @@ class VideoWriter {
   // keeps every one of its frames: music that ends early leaves the rest
   // silent, music that goes on is cut where the pictures end.
   bool Finish(double musicStart, long frames) {
+    const bool written = pipe->Drain();
+    pipe.reset();
+    if (!written) {
+      Failed();
+      encoder.reset();
+      return false;
+    }
     int code = encoder->Finish();
     encoder.reset();
     if (code != 0) {
@@ -173,7 +197,9 @@ class VideoWriter {
   std::string music;
   uint32_t width, height;
   int fps;
+  gfx::ReadFormat format;
   std::unique_ptr<os::ChildProcess> encoder;
+  std::unique_ptr<PipeWriter> pipe;  // after the encoder: it writes into it
 };
 
 // What each frame took, drawing until the GPU is done, one line per frame:
@@ -253,7 +279,8 @@ int RunCapture(const CaptureOptions& options, const PlayOptions& play) {
 
   std::unique_ptr<VideoWriter> video;
   if (!options.videoPath.empty()) {
-    video = std::make_unique<VideoWriter>(options.videoPath, width, height, options.fps);
+    const gfx::ReadFormat format = GetDevice()->CanReadYuv420() ? gfx::ReadFormat::Yuv420 : gfx::ReadFormat::Rgba;
+    video = std::make_unique<VideoWriter>(options.videoPath, width, height, options.fps, format);
     if (!video->Start()) {
       DisplayTeardown();
       return 1;
@@ -275,22 +302,47 @@ int RunCapture(const CaptureOptions& options, const PlayOptions& play) {
     Progress progress(static_cast<long>(PlannedLength(play) * options.fps));
     // Readbacks travel while later frames draw; each is written when it
     // arrives, oldest first.
+    // A frame that goes into the video and is also kept as a picture is
+    // read twice when the video takes yuv420p.
     struct Readback {
       long frame;
       float time;
       bool picture;
+      bool forVideo;
+      gfx::ReadFormat format;
     };
     std::deque<Readback> travelling;
     std::vector<uint8_t> pixels;
     auto writeOldest = [&] {
       Readback done = travelling.front();
       travelling.pop_front();
-      if (!DeviceCollectBackBufferRead(pixels)) {
+      std::vector<uint8_t> buffer = done.forVideo ? video->TakeBuffer() : std::move(pixels);
+      buffer.resize(GetDevice()->ReadSize(done.format));
+      if (!GetDevice()->CollectBackBufferRead(buffer.data())) {
         os::Report("cannot read the picture back");
         return false;
       }
-      if (video && !video->Write(pixels)) return false;
-      return !done.picture || frames.Write(done.frame, done.time, pixels, width, height);
+      if (done.picture && !frames.Write(done.frame, done.time, buffer, width, height)) return false;
+      if (!done.forVideo) {
+        pixels = std::move(buffer);
+        return true;
+      }
+      return video->Write(std::move(buffer));
+    };
+    // Starts a read of the frame just drawn; with every slot in flight the
+    // oldest has to land first.
+    auto request = [&](const Readback& read) {
+      bool requested = GetDevice()->RequestBackBufferRead(read.format);
+      if (!requested && !travelling.empty()) {
+        if (!writeOldest()) return false;
+        requested = GetDevice()->RequestBackBufferRead(read.format);
+      }
+      if (!requested) {
+        os::Report("cannot read the picture back");
+        return false;
+      }
+      travelling.push_back(read);
+      return true;
     };
 
     const double longest = PlannedLength(play) + kOverrun;
@@ -302,27 +354,18 @@ int RunCapture(const CaptureOptions& options, const PlayOptions& play) {
         ok = false;
         break;
       }
-      Readback current{frame, demo.time, frames.Wanted() && frames.Matches(frame, demo)};
+      const float timeBefore = demo.time;
+      const bool picture = frames.Wanted() && frames.Matches(frame, demo);
       const char* phase = TimingWriter::Phase(demo);
       if (timings.Wanted()) timings.Start();
       run.Step();
       if (timings.Wanted()) {
         DeviceFinish();
-        timings.Frame(frame, current.time, phase, demo);
+        timings.Frame(frame, timeBefore, phase, demo);
       }
-      if (video || current.picture) {
-        // With every readback slot in flight, the oldest has to land first.
-        bool requested = DeviceRequestBackBufferRead();
-        if (!requested && !travelling.empty()) {
-          ok = writeOldest();
-          requested = ok && DeviceRequestBackBufferRead();
-        }
-        if (ok && !requested) {
-          os::Report("cannot read the picture back");
-          ok = false;
-        }
-        if (ok) travelling.push_back(current);
-      }
+      const bool pictureFromVideo = video && video->Format() == gfx::ReadFormat::Rgba;
+      if (video) ok = request({frame, timeBefore, picture && pictureFromVideo, true, video->Format()});
+      if (ok && picture && !pictureFromVideo) ok = request({frame, timeBefore, true, false, gfx::ReadFormat::Rgba});
       if (!video && (frames.Wanted() || !timings.Wanted()) && frames.AllWritten(frame)) break;
       progress.Frame(frame + 1);
     }

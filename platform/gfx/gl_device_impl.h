@@ -8,6 +8,7 @@
 #include "platform/gfx/device.h"
 #include "platform/gfx/gl_context.h"
 #include "platform/gfx/glsl_generator.h"
+#include "platform/gfx/gl_yuv_packer.h"
 
 namespace gfx {
 
@@ -114,8 +115,10 @@ class GlDevice : public Device {
   uint32_t BackBufferWidth() const override { return backBuffer.width; }
   uint32_t BackBufferHeight() const override { return backBuffer.height; }
   bool ReadBackBuffer(uint8_t* rgba) override;
-  bool RequestBackBufferRead() override;
-  bool CollectBackBufferRead(uint8_t* rgba) override;
+  using Device::RequestBackBufferRead;
+  bool RequestBackBufferRead(ReadFormat format) override;
+  bool CollectBackBufferRead(uint8_t* pixels) override;
+  bool CanReadYuv420() override;
   void Finish() override;
   void SetForceAllStates(bool force) override { forceAllStates = force; }
 
@@ -141,6 +144,8 @@ class GlDevice : public Device {
   bool CreateFramebuffer(GlFramebuffer& target, uint32_t width, uint32_t height);
   void GrowDepth(uint32_t width, uint32_t height);
   void WarmUpMipmaps();
+  // After the yuv packer drew: the bindings and states the caches record.
+  void RestoreAfterPack();
   void BindFramebuffer(GlFramebuffer& target);
   void ApplyState(RenderState state, uint32_t value);
   void ApplyStates();
@@ -176,7 +181,11 @@ class GlDevice : public Device {
   struct Readback {
     GLuint buffer = 0;
     GLsync fence = nullptr;
+    ReadFormat format = ReadFormat::Rgba;
   };
+  // Made at the first request for yuv420p; none where it cannot be.
+  std::unique_ptr<GlYuvPacker> yuvPacker;
+  bool yuvTried = false;
   static constexpr uint32_t kReadbacks = 3;
   std::array<Readback, kReadbacks> readbacks{};
   uint32_t oldestReadback = 0;

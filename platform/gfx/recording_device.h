@@ -64,8 +64,10 @@ class RecordingDevice : public Device {
   // No pixels exist: reads fail.
   bool ReadBackBuffer(uint8_t* rgba) override;
   void Finish() override {}
-  bool RequestBackBufferRead() override;
-  bool CollectBackBufferRead(uint8_t* rgba) override;
+  using Device::RequestBackBufferRead;
+  bool RequestBackBufferRead(ReadFormat format) override;
+  bool CollectBackBufferRead(uint8_t* pixels) override;
+  bool CanReadYuv420() override { return false; }
   void SetForceAllStates(bool force) override;
 
   // What the recording objects use to log and to apply pass states.
