@@ -44,6 +44,8 @@ pixel PS_PosColTexAlpha(in vec4 colour : COLOR0, in vec2 uv : TEXCOORD0, out vec
 
 technique PosCol2D {
   pass Single_Pass {
+    // Alpha 0 at every corner draws nothing.
+    annotation fAlphaFollowsVertex = 1;
     vertex = VS_PosCol;
     pixel = PS_PosCol;
   }
@@ -51,6 +53,8 @@ technique PosCol2D {
 
 technique PosColTex2D {
   pass Single_Pass {
+    // Alpha 0 at every corner draws nothing.
+    annotation fAlphaFollowsVertex = 1;
     vertex = VS_PosColTex;
     pixel = PS_PosColTex;
   }
@@ -58,6 +62,8 @@ technique PosColTex2D {
 
 technique PosColTex2DAlpha {
   pass Single_Pass {
+    // Alpha 0 at every corner draws nothing.
+    annotation fAlphaFollowsVertex = 1;
     vertex = VS_PosColTex;
     pixel = PS_PosColTexAlpha;
   }

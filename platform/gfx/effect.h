@@ -17,6 +17,11 @@ struct Annotation {
 };
 
 // What a caller may learn about one pass: its name and float annotations.
+// A pass annotation: non-zero when the pass's pixel alpha is the vertex
+// alpha times something, so the device may drop a draw whose vertices all
+// have alpha 0 where blending or the alpha test make it change nothing.
+inline constexpr std::string_view kAlphaFollowsVertex = "fAlphaFollowsVertex";
+
 struct PassInfo {
   std::string name;
   std::vector<Annotation> annotations;

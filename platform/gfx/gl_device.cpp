@@ -402,6 +402,7 @@ void GlDevice::ApplyStates() {
 
 void GlDevice::UseProgram(GLuint program) {
   activeProgram = program;
+  alphaFollowsVertex = false;
   if (program && program != boundProgram) {
     glUseProgram(program);
     boundProgram = program;
@@ -435,12 +436,43 @@ bool GlDevice::PrepareDraw() {
   return true;
 }
 
+bool GlDevice::DrawChangesNothing(uint32_t vertexCount, const void* vertices, uint32_t stride) const {
+  if (!alphaFollowsVertex) return false;
+  // With every pixel's alpha 0: a failing alpha test drops it, and source
+  // alpha blending weighs it by 0, colour and alpha alike.
+  const bool alphaTestDrops = pending.Get(RenderState::AlphaTestEnable) &&
+                              pending.Get(RenderState::AlphaFunc) == static_cast<uint32_t>(Compare::GreaterEqual) &&
+                              pending.Get(RenderState::AlphaRef) >= 1;
+  const bool blendKeeps = pending.Get(RenderState::AlphaBlendEnable) &&
+                          pending.Get(RenderState::SrcBlend) == static_cast<uint32_t>(Blend::SrcAlpha) &&
+                          pending.Get(RenderState::DestBlend) == static_cast<uint32_t>(Blend::InvSrcAlpha);
+  const bool depthKept = !pending.Get(RenderState::ZEnable) || !pending.Get(RenderState::ZWriteEnable);
+  if (!(alphaTestDrops || (blendKeeps && depthKept))) return false;
+  uint32_t colourOffset = 0;
+  bool hasColour = false;
+  for (const VertexElement& e : declaration->Elements()) {
+    if (e.usage == VertexUsage::Colour && e.usageIndex == 0) {
+      colourOffset = e.offset;
+      hasColour = true;
+    }
+  }
+  if (!hasColour) return false;  // a layout without colour reads opaque white
+  const auto* bytes = static_cast<const uint8_t*>(vertices);
+  for (uint32_t i = 0; i < vertexCount; ++i) {
+    uint32_t colour = 0;
+    std::memcpy(&colour, bytes + size_t{i} * stride + colourOffset, sizeof colour);
+    if (colour >> 24) return false;
+  }
+  return true;
+}
+
 void GlDevice::DrawPrimitiveUP(PrimitiveType type, uint32_t primitiveCount, const void* vertices, uint32_t stride) {
   EnsureCurrent();
   if (primitiveCount == 0 || !vertices || stride == 0 || !declaration) return;
-  if (!PrepareDraw()) return;
   const bool list = type == PrimitiveType::TriangleList;
   const uint32_t count = list ? primitiveCount * 3 : primitiveCount + 2;
+  if (DrawChangesNothing(count, vertices, stride)) return;
+  if (!PrepareDraw()) return;
   const uint32_t first = stream.Write(vertices, size_t{count} * stride, stride);
   auto* layout = static_cast<GlVertexDeclaration*>(declaration.get());
   BindVertexArray(layout->Vao());

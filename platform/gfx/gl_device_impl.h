@@ -128,6 +128,10 @@ class GlDevice : public Device {
   // The program of the pass being drawn with; 0 when no pass is active
   // (draws are then dropped).
   void UseProgram(GLuint program);
+  // Set by the pass being drawn with: its pixel alpha is the vertex alpha
+  // times something, so a draw whose vertices all have alpha 0 may be
+  // dropped where it cannot change the target (see DrawChangesNothing).
+  void SetAlphaFollowsVertex(bool follows) { alphaFollowsVertex = follows; }
   void BindTexture(uint32_t unit, GLuint texture, GLuint sampler);
   void BindVertexArray(GLuint vao);
   // Makes the mesh format current, as a mesh draw changes the layout.
@@ -149,6 +153,7 @@ class GlDevice : public Device {
   void BindFramebuffer(GlFramebuffer& target);
   void ApplyState(RenderState state, uint32_t value);
   void ApplyStates();
+  bool DrawChangesNothing(uint32_t vertexCount, const void* vertices, uint32_t stride) const;
 
   std::unique_ptr<GlContext> context;
   std::shared_ptr<GlShared> shared;
@@ -175,6 +180,7 @@ class GlDevice : public Device {
   GLuint boundVao = 0;
   GLuint boundProgram = 0;
   GLuint activeProgram = 0;
+  bool alphaFollowsVertex = false;
   std::array<GLuint, kMaxTextureUnits> unitTextures{};
   std::array<GLuint, kMaxTextureUnits> unitSamplers{};
 

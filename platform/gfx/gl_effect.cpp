@@ -122,6 +122,11 @@ class GlEffect : public EffectBase {
         passPrograms[t].push_back(found->second);
       }
     }
+    passAlphaFollowsVertex.resize(desc.techniques.size());
+    for (size_t t = 0; t < desc.techniques.size(); ++t) {
+      for (const PassDesc& pass : desc.techniques[t].passes)
+        passAlphaFollowsVertex[t].push_back(pass.info.FloatAnnotation(kAlphaFollowsVertex).value_or(0.0f) != 0.0f);
+    }
     return true;
   }
 
@@ -135,6 +140,7 @@ class GlEffect : public EffectBase {
     device->EnsureCurrent();
     Program& program = programs[passPrograms[techniqueIndex][passIndex]];
     device->UseProgram(program.name);
+    device->SetAlphaFollowsVertex(passAlphaFollowsVertex[techniqueIndex][passIndex]);
     const EffectDesc& desc = Desc();
     const auto& values = Values();
     for (size_t i = 0; i < program.locations.size(); ++i) {
@@ -234,6 +240,7 @@ class GlEffect : public EffectBase {
   std::shared_ptr<GlShared> shared;
   std::vector<Program> programs;
   std::vector<std::vector<uint32_t>> passPrograms;  // per technique, per pass: index into programs
+  std::vector<std::vector<bool>> passAlphaFollowsVertex;  // per technique, per pass
   std::vector<GLuint> samplerObjects;
 };
 

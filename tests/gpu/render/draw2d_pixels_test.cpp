@@ -5,7 +5,10 @@
 #include <numbers>
 
 #include "app/display.h"
+#include "render/device_context.h"
 #include "render/draw2d.h"
+#include "render/passes.h"
+#include "render/vertex_types.h"
 #include "render/render_target.h"
 #include "tests/support/gfx/gpu_fixture.h"
 #include "tests/support/render/headless_display.h"
@@ -122,6 +125,41 @@ TEST_F(Draw2DPixels, PostProcessQuadCopiesATextureAndATargetByteForByte) {
   DeviceClearColor(0xFF808080);
   DrawPostProcessQuad(copy.get(), target.get(), {-1, -1}, {1280, 720});
   EXPECT_TRUE(ReadBackBuffer().rgba == image.rgba) << "texture onto a target onto the back buffer";
+}
+
+// A quad of alpha 0 is dropped only where it could not change a byte:
+// under source-alpha blending or an alpha test that fails it. Without
+// either it still writes its colour and its zero alpha.
+TEST_F(Draw2DPixels, TransparentQuadsChangeTheTargetOnlyWithoutBlendingOrAlphaTest) {
+  struct Case {
+    const char* name;
+    bool blend, alphaTest;
+    uint32_t expected;  // at a pixel the quad covers, over opaque red
+  };
+  const Case cases[] = {
+      {"blended", true, false, kRed},
+      {"alpha-tested", false, true, kRed},
+      {"neither", false, false, 0x0000FF00},
+  };
+  for (const Case& c : cases) {
+    ASSERT_TRUE(StartDisplay(Mode(1280, 720)));
+    DrawQuad({0, 0}, {1280, 720}, kRed);
+    gfx::Device* device = GetDevice();
+    gfx::Effect* program = shared2DProgram.get();
+    ASSERT_NE(program, nullptr);
+    const VertexPosTCol quad[4] = {{{10, 10, 0, 1}, 0x0000FF00},
+                                   {{200, 10, 0, 1}, 0x0000FF00},
+                                   {{10, 200, 0, 1}, 0x0000FF00},
+                                   {{200, 200, 0, 1}, 0x0000FF00}};
+    Set2DDrawStates();
+    device->SetRenderState(gfx::RenderState::AlphaBlendEnable, c.blend);
+    device->SetRenderState(gfx::RenderState::AlphaTestEnable, c.alphaTest);
+    program->SetTechnique("PosCol2D");
+    program->SetMatrix("g_OrthogonalMatrix", GetOrthoMatrix());
+    DrawUserPrimitives(program, PosTCol, gfx::PrimitiveType::TriangleStrip, 2, quad);
+    EXPECT_EQ(ReadBackBuffer().At(50, 50), c.expected) << c.name;
+    StopDisplay();
+  }
 }
 
 }  // namespace

@@ -1,0 +1,75 @@
+#!/bin/bash
+# The speed and memory figures of the presentation on this machine, written
+# into a folder (default bench-results/):
+#   - frames.txt: per configuration (all cores and LP_NUM_THREADS=2, 1280x720
+#     and 1920x1080) the longest loading frame and the mean, 99th percentile
+#     and worst frame of each scene, from `kelvane --timings`
+#   - capture.txt: each capture's real-time factor and peak resident memory,
+#     beside the encoder alone on the same frames (its ceiling)
+#   - passes.txt: Google Benchmark figures of single passes (one-tap copy,
+#     RGB split, clears, bloom steps, readback) and of asset loading
+#
+#   scripts/bench.sh [OUT] [--quick]
+#
+# --quick: one run per configuration, the timeline only to 60 s with two
+# threads, captures at 1280x720 only. Needs the ci build (benchmarks):
+# cmake --preset ci && cmake --build --preset ci.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+out=${1:-bench-results}
+[[ ${1:-} == --quick ]] && out=bench-results
+quick=0
+for a in "$@"; do [[ $a == --quick ]] && quick=1; done
+bin=build/ci/app/kelvane
+[[ -x $bin ]] || { echo "build the ci preset first" >&2; exit 1; }
+mkdir -p "$out"
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+runs=$((quick ? 1 : 3))
+
+: > "$out/frames.txt"
+for size in 1280x720 1920x1080; do
+  for threads in all 2; do
+    env=()
+    [[ $threads == 2 ]] && env=(LP_NUM_THREADS=2)
+    files=()
+    for i in $(seq "$runs"); do
+      f=$work/t_${size}_${threads}_$i.tsv
+      if [[ $threads == 2 && $quick == 1 ]]; then
+        env "${env[@]}" "$bin" --timings "$f" --frames "$work/f" --at 60 --size "$size" >/dev/null 2>&1
+      else
+        env "${env[@]}" "$bin" --timings "$f" --size "$size" >/dev/null 2>&1
+      fi
+      files+=("$f")
+    done
+    { echo "== $size, threads: $threads"; tools/frametimes/summary.py "${files[@]}"; echo; } >> "$out/frames.txt"
+  done
+done
+
+: > "$out/capture.txt"
+sizes=(1280x720 1920x1080)
+[[ $quick == 1 ]] && sizes=(1280x720)
+for size in "${sizes[@]}"; do
+  video=$work/capture_$size.mp4
+  /usr/bin/time -v "$bin" --capture "$video" --size "$size" > "$work/cap.log" 2>&1
+  frames=$(grep -oE '^[0-9]+ frames in [0-9.]+ s' "$work/cap.log" | tail -1)
+  rss=$(grep 'Maximum resident' "$work/cap.log" | awk '{print $NF}')
+  n=${frames%% frames*}; secs=$(echo "$frames" | awk '{print $4}')
+  # The encoder alone: the capture's own first 30 s as raw yuv420p, encoded
+  # again with the capture's settings.
+  ffmpeg -hide_banner -loglevel error -y -i "$video" -t 30 -f rawvideo -pix_fmt yuv420p "$work/raw.yuv"
+  start=$(date +%s.%N)
+  ffmpeg -hide_banner -loglevel error -y -f rawvideo -pix_fmt yuv420p -s "$size" -r 60 -i "$work/raw.yuv" \
+    -c:v libx264 -preset veryfast -crf 18 -f mp4 "$work/again.mp4"
+  end=$(date +%s.%N)
+  rm -f "$work/raw.yuv"
+  awk -v n="$n" -v s="$secs" -v e0="$start" -v e1="$end" -v rss="$rss" -v size="$size" 'BEGIN {
+    printf "%s: capture %d frames in %.1f s = %.2fx real time (%.0f frames/s); encoder alone %.0f frames/s = %.2fx; peak RSS %.0f MB\n",
+      size, n, s, n / 60 / s, n / s, 1800 / (e1 - e0), 1800 / (e1 - e0) / 60, rss / 1024 }' >> "$out/capture.txt"
+done
+
+: > "$out/passes.txt"
+for b in build/ci/tests/frame_bench build/ci/tests/asset_load_bench; do
+  [[ -x $b ]] && "$b" --benchmark_repetitions=$runs --benchmark_report_aggregates_only=true >> "$out/passes.txt" 2>&1
+done
+cat "$out"/*.txt
