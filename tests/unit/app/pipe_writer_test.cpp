@@ -1,0 +1,56 @@
+// The capture's writer thread: frames reach the encoder's input whole and
+// in order, and a reader that stops makes the writes fail instead of
+// hanging the frame loop.
+#include "app/pipe_writer.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <fstream>
+#include <iterator>
+#include <string>
+
+#include "platform/os/child_process.h"
+
+namespace {
+
+std::vector<uint8_t> Frame(uint8_t value, size_t size) { return std::vector<uint8_t>(size, value); }
+
+TEST(PipeWriter, FramesArriveWholeAndInOrderAndBuffersComeBack) {
+  const std::string path = testing::TempDir() + "pipe_writer_frames.bin";
+  std::string error;
+  auto child = os::ChildProcess::Start({"sh", "-c", "cat > \"$0\"", path}, error);
+  ASSERT_TRUE(child) << error;
+  constexpr size_t kSize = 300000;  // larger than a pipe holds at once
+  {
+    PipeWriter writer(*child);
+    for (uint8_t i = 0; i < 20; ++i) {
+      std::vector<uint8_t> buffer = writer.TakeBuffer();
+      if (i > 10) {
+        EXPECT_GE(buffer.capacity(), kSize) << "a written frame's buffer is used again";
+      }
+      buffer.assign(kSize, i);
+      ASSERT_TRUE(writer.Push(std::move(buffer)));
+    }
+    EXPECT_TRUE(writer.Drain());
+  }
+  EXPECT_EQ(child->Finish(), 0);
+  std::ifstream file(path, std::ios::binary);
+  std::vector<uint8_t> written((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+  ASSERT_EQ(written.size(), 20 * kSize);
+  for (size_t i = 0; i < 20; ++i) EXPECT_EQ(written[i * kSize + kSize / 2], i) << "frame " << i;
+  std::remove(path.c_str());
+}
+
+TEST(PipeWriter, AReaderThatStopsFailsThePushesAndTheDrain) {
+  std::string error;
+  auto child = os::ChildProcess::Start({"sh", "-c", "head -c 1000 > /dev/null"}, error);
+  ASSERT_TRUE(child) << error;
+  PipeWriter writer(*child);
+  bool pushed = true;
+  for (int i = 0; i < 50 && pushed; ++i) pushed = writer.Push(Frame(7, 100000));
+  EXPECT_FALSE(pushed && writer.Drain()) << "the pipe closed after 1000 bytes";
+  EXPECT_FALSE(writer.Push(Frame(8, 10))) << "nothing more is taken";
+}
+
+}  // namespace
