@@ -27,6 +27,15 @@ uint32_t ReadAheadWorkers() {
   return std::clamp(cores / 4, 1u, 3u);
 }
 
+// The record of a texture: the size the device made it.
+std::unique_ptr<CTexture> RecordOf(std::shared_ptr<gfx::Texture> texture) {
+  auto record = std::make_unique<CTexture>();
+  record->width = texture->Width();
+  record->height = texture->Height();
+  record->texture = std::move(texture);
+  return record;
+}
+
 }  // namespace
 
 void StopReadingAhead() { prefetch.Stop(); }
@@ -40,6 +49,10 @@ std::unique_ptr<CTexture> LoadTexture(TextureId id, const char* name) {
     ReportUnloaded(name, IdNumber(id), "no such resource");
     return nullptr;
   }
+  // A texture made ahead on the device's own thread is only waited for.
+  if (std::unique_ptr<gfx::PendingTexture> pending = prefetch.TakeTexture(IdNumber(id))) {
+    if (std::shared_ptr<gfx::Texture> texture = device->FinishTexture(*pending)) return RecordOf(std::move(texture));
+  }
   std::string why;
   // A picture read ahead is taken as it is; one that failed there is read
   // again here, which says why.
@@ -49,17 +62,14 @@ std::unique_ptr<CTexture> LoadTexture(TextureId id, const char* name) {
     ReportUnloaded(name, IdNumber(id), why);
     return nullptr;
   }
-  auto record = std::make_unique<CTexture>();
-  record->texture = device->CreateTexture(*image);
-  if (!record->texture) {
+  std::shared_ptr<gfx::Texture> texture = device->CreateTexture(*image);
+  if (!texture) {
     ReportUnloaded(name, IdNumber(id),
                    "the device cannot make a " + std::to_string(image->width) + " x " +
                        std::to_string(image->height) + " texture");
     return nullptr;
   }
-  record->width = record->texture->Width();
-  record->height = record->texture->Height();
-  return record;
+  return RecordOf(std::move(texture));
 }
 
 std::unique_ptr<CMesh> LoadMesh(MeshId id, const char* name) {
@@ -91,5 +101,5 @@ AssetLoaders DeviceAssetLoaders() {
   return {[](int32_t id, const char* name) { return LoadMesh(MeshId{id}, name); },
           [](int32_t id, const char* name) { return LoadShaderProgram(ShaderId{id}, name); },
           [](int32_t id, const char* name) { return LoadTexture(TextureId{id}, name); },
-          [] { prefetch.Start(ReadAheadWorkers()); }};
+          [] { prefetch.Start(ReadAheadWorkers(), GetDevice()); }};
 }

@@ -15,9 +15,10 @@ constexpr size_t kReadAhead = 12;
 
 AssetPrefetch::~AssetPrefetch() { Stop(); }
 
-void AssetPrefetch::Start(uint32_t workers) {
+void AssetPrefetch::Start(uint32_t workers, gfx::Device* textureDevice) {
   std::lock_guard<std::mutex> lock(mutex);
   if (!threads.empty() || stopping) return;
+  device = textureDevice;
   auto add = [&](Kind kind, const AssetRow& row) {
     uint32_t size = 0;
     const void* bytes = LoadRawResource(row.id, "RCDATA", &size);
@@ -52,6 +53,10 @@ void AssetPrefetch::Work() {
       job.mesh = formats::LoadXFileMesh(job.bytes, job.size);
     } else {
       job.image = formats::DecodePng(job.bytes, job.size);
+      if (job.image && device) {
+        job.texture = device->CreateTextureAhead(std::move(*job.image));
+        if (job.texture) job.image.reset();
+      }
     }
     lock.lock();
     job.state = State::Done;
@@ -96,4 +101,18 @@ std::optional<gfx::ImageData> AssetPrefetch::TakeImage(int32_t id) {
   std::unique_lock<std::mutex> lock(mutex);
   Job* job = Take(Kind::Image, id, lock);
   return job ? std::move(job->image) : std::nullopt;
+}
+
+std::unique_ptr<gfx::PendingTexture> AssetPrefetch::TakeTexture(int32_t id) {
+  std::unique_lock<std::mutex> lock(mutex);
+  const int32_t found = Find(Kind::Image, id);
+  if (found < 0 || threads.empty()) return nullptr;
+  Job& job = jobs[static_cast<size_t>(found)];
+  // Only a finished job can have one; waiting for it is TakeImage's.
+  if (job.state == State::Reading) changed.wait(lock, [&] { return job.state == State::Done; });
+  if (job.state != State::Done || !job.texture) return nullptr;
+  if (static_cast<size_t>(found) + 1 > taken) taken = static_cast<size_t>(found) + 1;
+  job.state = State::Taken;
+  changed.notify_all();
+  return std::move(job.texture);
 }

@@ -29,6 +29,12 @@ enum ClearFlags : uint32_t {
   kClearAlpha = 4u,
 };
 
+// A texture being made ahead on another thread (Device::CreateTextureAhead).
+class PendingTexture {
+ public:
+  virtual ~PendingTexture() = default;
+};
+
 // The rendering device, with the conventions the program's numbers assume:
 // pixel centres at whole target coordinates, row 0 of every target and
 // texture at the top, clip depth 0..1, row-major matrices, 0xAARRGGBB
@@ -63,6 +69,14 @@ class Device {
   // RGBA8 pixels, top row first, with a full mip chain; none for an empty or
   // inconsistent image.
   virtual std::shared_ptr<Texture> CreateTexture(const ImageData& image) = 0;
+  // The same texture made on a thread of the device's own, so a large
+  // picture never holds up a frame. Callable from any thread (the one
+  // exception to main-thread-only); none where the device does not offer
+  // it (then CreateTexture it is); the picture is taken only when it does.
+  // FinishTexture, on the main thread, waits for the result and gives what
+  // CreateTexture would have given.
+  virtual std::unique_ptr<PendingTexture> CreateTextureAhead(ImageData&& /*image*/) { return nullptr; }
+  virtual std::shared_ptr<Texture> FinishTexture(PendingTexture& /*pending*/) { return nullptr; }
   // One level; drawing into it uses the shared 16-bit depth buffer, which
   // grows to the largest target.
   virtual std::shared_ptr<Texture> CreateRenderTarget(uint32_t width, uint32_t height, PixelFormat format) = 0;

@@ -14,6 +14,9 @@ class GlContext {
   virtual bool HasWindow() const = 0;
   virtual void SwapWindow() = 0;
   virtual void GetDrawableSize(int* width, int* height) const = 0;
+  // A context sharing this one's objects, for another thread to make
+  // current; not current anywhere yet. None where that is not offered.
+  virtual std::unique_ptr<GlContext> CreateShared() { return nullptr; }
 };
 
 // OpenGL 3.3 core or later on Mesa's surfaceless platform; none with the reason.

@@ -14,7 +14,7 @@ int displayUsers = 0;
 
 class EglContext : public GlContext {
  public:
-  explicit EglContext(EGLContext c) : context(c) {}
+  EglContext(EGLContext c, EGLConfig config) : context(c), config(config) { ++displayUsers; }
   ~EglContext() override {
     if (eglGetCurrentContext() == context) eglMakeCurrent(display, EGL_NO_SURFACE, EGL_NO_SURFACE, EGL_NO_CONTEXT);
     eglDestroyContext(display, context);
@@ -27,10 +27,25 @@ class EglContext : public GlContext {
   bool HasWindow() const override { return false; }
   void SwapWindow() override {}
   void GetDrawableSize(int* width, int* height) const override { *width = *height = 0; }
+  std::unique_ptr<GlContext> CreateShared() override;
 
  private:
   EGLContext context;
+  EGLConfig config;
 };
+
+const EGLint kContextAttributes[] = {EGL_CONTEXT_MAJOR_VERSION, 3, EGL_CONTEXT_MINOR_VERSION, 3,
+                                     EGL_CONTEXT_OPENGL_PROFILE_MASK, EGL_CONTEXT_OPENGL_CORE_PROFILE_BIT,
+#ifndef NDEBUG
+                                     EGL_CONTEXT_OPENGL_DEBUG, EGL_TRUE,
+#endif
+                                     EGL_NONE};
+
+std::unique_ptr<GlContext> EglContext::CreateShared() {
+  EGLContext shared = eglCreateContext(display, config, context, kContextAttributes);
+  if (shared == EGL_NO_CONTEXT) return nullptr;
+  return std::make_unique<EglContext>(shared, config);
+}
 
 bool Fail(std::string* error, const char* what) {
   if (error) {
@@ -56,10 +71,9 @@ bool OpenDisplay(std::string* error) {
 
 std::unique_ptr<GlContext> CreateHeadlessContext(std::string* error) {
   if (!OpenDisplay(error)) return nullptr;
-  ++displayUsers;
   auto fail = [&](const char* what) {
     Fail(error, what);
-    if (--displayUsers == 0) {
+    if (displayUsers == 0) {
       eglTerminate(display);
       display = EGL_NO_DISPLAY;
     }
@@ -72,15 +86,9 @@ std::unique_ptr<GlContext> CreateHeadlessContext(std::string* error) {
   EGLint count = 0;
   if (!eglChooseConfig(display, configAttributes, &config, 1, &count) || count == 0)
     return fail("no EGL configuration for OpenGL");
-  const EGLint contextAttributes[] = {EGL_CONTEXT_MAJOR_VERSION, 3, EGL_CONTEXT_MINOR_VERSION, 3,
-                                      EGL_CONTEXT_OPENGL_PROFILE_MASK, EGL_CONTEXT_OPENGL_CORE_PROFILE_BIT,
-#ifndef NDEBUG
-                                      EGL_CONTEXT_OPENGL_DEBUG, EGL_TRUE,
-#endif
-                                      EGL_NONE};
-  EGLContext context = eglCreateContext(display, config, EGL_NO_CONTEXT, contextAttributes);
+  EGLContext context = eglCreateContext(display, config, EGL_NO_CONTEXT, kContextAttributes);
   if (context == EGL_NO_CONTEXT) return fail("no OpenGL 3.3 core context");
-  auto result = std::make_unique<EglContext>(context);
+  auto result = std::make_unique<EglContext>(context, config);
   if (!eglMakeCurrent(display, EGL_NO_SURFACE, EGL_NO_SURFACE, context)) {
     Fail(error, "eglMakeCurrent failed");
     return nullptr;

@@ -85,6 +85,7 @@ GlDevice::GlDevice(std::unique_ptr<GlContext> glContext, uint32_t width, uint32_
 }
 
 GlDevice::~GlDevice() {
+  uploader.reset();
   EnsureCurrent();
   for (Readback& r : readbacks) {
     if (r.fence) glDeleteSync(r.fence);
@@ -151,6 +152,8 @@ bool GlDevice::Init(std::string* error) {
     ApplyState(static_cast<RenderState>(i), applied.Get(static_cast<RenderState>(i)));
   meshFormat = CreateVertexDeclaration(MeshElements());
   WarmUpMipmaps();
+  if (std::unique_ptr<GlContext> loaderContext = context->CreateShared())
+    uploader = std::make_unique<GlTextureUploader>(std::move(loaderContext));
   return meshFormat != nullptr;
 }
 
@@ -301,18 +304,39 @@ std::shared_ptr<Texture> GlDevice::CreateTexture(const ImageData& image) {
   EnsureCurrent();
   if (image.width == 0 || image.height == 0 || image.rgba.size() != size_t{image.width} * image.height * 4)
     return nullptr;
-  uint32_t levels = 1;
-  for (uint32_t size = std::max(image.width, image.height); size > 1; size /= 2) ++levels;
-  GLuint name = 0;
-  glGenTextures(1, &name);
-  glActiveTexture(GL_TEXTURE0);
-  glBindTexture(GL_TEXTURE_2D, name);
-  unitTextures[0] = name;
-  glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, static_cast<GLsizei>(image.width), static_cast<GLsizei>(image.height), 0,
-               GL_RGBA, GL_UNSIGNED_BYTE, image.rgba.data());
-  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAX_LEVEL, static_cast<GLint>(levels - 1));
-  glGenerateMipmap(GL_TEXTURE_2D);
-  return std::make_shared<GlTexture>(shared, name, image.width, image.height, levels, 0);
+  const GlMadeTexture made = MakeTextureWithMips(image);
+  unitTextures[0] = made.name;
+  return std::make_shared<GlTexture>(shared, made.name, image.width, image.height, made.levels, 0);
+}
+
+namespace {
+
+struct GlPendingTexture : PendingTexture {
+  std::future<GlTextureUploader::Result> result;
+};
+
+}  // namespace
+
+std::unique_ptr<PendingTexture> GlDevice::CreateTextureAhead(ImageData&& image) {
+  if (!uploader || image.width == 0 || image.height == 0 ||
+      image.rgba.size() != size_t{image.width} * image.height * 4)
+    return nullptr;
+  auto pending = std::make_unique<GlPendingTexture>();
+  pending->result = uploader->Submit(std::move(image));
+  return pending;
+}
+
+std::shared_ptr<Texture> GlDevice::FinishTexture(PendingTexture& pending) {
+  EnsureCurrent();
+  auto* gl = dynamic_cast<GlPendingTexture*>(&pending);
+  if (!gl || !gl->result.valid()) return nullptr;
+  const GlTextureUploader::Result made = gl->result.get();
+  if (!made.texture.name) return nullptr;
+  // The other context's work is done on the device before this one uses it.
+  GLenum wait = GL_TIMEOUT_EXPIRED;
+  while (wait == GL_TIMEOUT_EXPIRED) wait = glClientWaitSync(made.fence, 0, 100000000);
+  glDeleteSync(made.fence);
+  return std::make_shared<GlTexture>(shared, made.texture.name, made.width, made.height, made.texture.levels, 0);
 }
 
 std::shared_ptr<Texture> GlDevice::CreateRenderTarget(uint32_t width, uint32_t height, PixelFormat) {

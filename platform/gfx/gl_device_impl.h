@@ -8,6 +8,7 @@
 #include "platform/gfx/device.h"
 #include "platform/gfx/gl_context.h"
 #include "platform/gfx/glsl_generator.h"
+#include "platform/gfx/gl_texture_uploader.h"
 #include "platform/gfx/gl_yuv_packer.h"
 
 namespace gfx {
@@ -103,6 +104,8 @@ class GlDevice : public Device {
   bool SetRenderTarget(uint32_t index, const std::shared_ptr<Surface>& surface) override;
   bool StretchRect(const std::shared_ptr<Surface>& source, const std::shared_ptr<Surface>& destination) override;
   std::shared_ptr<Texture> CreateTexture(const ImageData& image) override;
+  std::unique_ptr<PendingTexture> CreateTextureAhead(ImageData&& image) override;
+  std::shared_ptr<Texture> FinishTexture(PendingTexture& pending) override;
   std::shared_ptr<Texture> CreateRenderTarget(uint32_t width, uint32_t height, PixelFormat format) override;
   std::shared_ptr<VertexDeclaration> CreateVertexDeclaration(std::span<const VertexElement> elements) override;
   std::shared_ptr<Mesh> CreateMesh(const MeshData& data) override;
@@ -157,6 +160,9 @@ class GlDevice : public Device {
 
   std::unique_ptr<GlContext> context;
   std::shared_ptr<GlShared> shared;
+  // Made with the device where its context can share (headless); gone
+  // before the context.
+  std::unique_ptr<GlTextureUploader> uploader;
   bool clipControl = false;
   bool inScene = false;
   bool forceAllStates = false;

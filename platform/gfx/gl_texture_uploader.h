@@ -1,0 +1,61 @@
+#pragma once
+#include <epoxy/gl.h>
+
+#include <condition_variable>
+#include <deque>
+#include <future>
+#include <memory>
+#include <mutex>
+#include <thread>
+
+#include "platform/gfx/gl_context.h"
+#include "platform/gfx/image_data.h"
+
+namespace gfx {
+
+// A texture with its whole mip chain, as the device makes it.
+struct GlMadeTexture {
+  GLuint name = 0;
+  uint32_t levels = 0;
+};
+// Uploads the picture into the texture bound on unit 0 of the current
+// context and builds its mip chain there.
+GlMadeTexture MakeTextureWithMips(const ImageData& image);
+
+// Makes textures on a thread of its own, with a context sharing the
+// device's objects, so uploading a large picture and building its mips
+// never holds up a frame. Each result comes with a fence the device's
+// thread waits on before it draws with the texture.
+class GlTextureUploader {
+ public:
+  struct Result {
+    GlMadeTexture texture;
+    uint32_t width = 0, height = 0;
+    GLsync fence = nullptr;
+  };
+
+  explicit GlTextureUploader(std::unique_ptr<GlContext> sharedContext);
+  // Makes what is queued, then lets its context go.
+  ~GlTextureUploader();
+  GlTextureUploader(const GlTextureUploader&) = delete;
+  GlTextureUploader& operator=(const GlTextureUploader&) = delete;
+
+  // From any thread.
+  std::future<Result> Submit(ImageData image);
+
+ private:
+  struct Job {
+    ImageData image;
+    std::promise<Result> promise;
+  };
+  void Run();
+
+  std::unique_ptr<GlContext> context;
+  std::mutex mutex;
+  std::condition_variable changed;
+  std::deque<Job> jobs;
+  bool stopping = false;
+  std::thread thread;
+};
+
+}  // namespace gfx

@@ -1,0 +1,60 @@
+// A texture made ahead on the device's loader thread is the texture made on
+// the main thread: same size, same levels, same texels at every level.
+#include <gtest/gtest.h>
+
+#include <thread>
+
+#include "tests/support/gfx/gpu_fixture.h"
+
+namespace gfxtest {
+namespace {
+
+class TextureAheadTest : public GpuTest {};
+
+gfx::ImageData Noise(uint32_t width, uint32_t height) {
+  gfx::ImageData image{width, height, std::vector<uint8_t>(size_t{width} * height * 4)};
+  uint32_t seed = 0x19730918;
+  for (uint8_t& byte : image.rgba) {
+    seed = seed * 214013 + 2531011;
+    byte = static_cast<uint8_t>(seed >> 16);
+  }
+  return image;
+}
+
+TEST_F(TextureAheadTest, GivesTheTexelsOfEveryLevelAsTheMainThreadMakesThem) {
+  // Even sides and odd ones, whose mip chains the driver builds differently.
+  const std::pair<uint32_t, uint32_t> sizes[] = {{64, 32}, {45, 23}};
+  for (const auto& [w, h] : sizes) {
+    const gfx::ImageData image = Noise(w, h);
+    std::shared_ptr<gfx::Texture> here = Device().CreateTexture(image);
+    std::unique_ptr<gfx::PendingTexture> pending;
+    // Asked for from another thread, as the asset workers do.
+    std::thread([&] {
+      gfx::ImageData copy = image;
+      pending = Device().CreateTextureAhead(std::move(copy));
+    }).join();
+    ASSERT_TRUE(pending) << "the headless device makes textures ahead";
+    std::shared_ptr<gfx::Texture> ahead = Device().FinishTexture(*pending);
+    ASSERT_TRUE(here && ahead);
+    EXPECT_EQ(ahead->Width(), w);
+    EXPECT_EQ(ahead->Height(), h);
+    // Drawn at full size and shrunk (through the mips), each the same.
+    for (float scale : {1.0f, 0.3f, 0.1f}) {
+      Device().Clear(gfx::kClearTarget, 0, 0.0f);
+      DrawTextured(here, 0, 0, w * scale, h * scale, 0, 0, 1, 1);
+      const std::vector<uint8_t> expected = Read();
+      Device().Clear(gfx::kClearTarget, 0, 0.0f);
+      DrawTextured(ahead, 0, 0, w * scale, h * scale, 0, 0, 1, 1);
+      EXPECT_EQ(Read(), expected) << w << " x " << h << " at " << scale;
+    }
+  }
+}
+
+TEST_F(TextureAheadTest, AnInconsistentPictureIsLeftToTheCaller) {
+  gfx::ImageData broken{8, 8, std::vector<uint8_t>(10)};
+  EXPECT_FALSE(Device().CreateTextureAhead(std::move(broken)));
+  EXPECT_EQ(broken.rgba.size(), 10u) << "a refused picture is not taken";
+}
+
+}  // namespace
+}  // namespace gfxtest
