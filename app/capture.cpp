@@ -15,19 +15,26 @@
 
 #include "app/display.h"
 #include "app/fixed_step_run.h"
+#include "app/frame_writer.h"
+#include "app/output_paths.h"
 #include "assets/music.h"
 #include "assets/raw_resource.h"
 #include "data/resource_ids.h"
-#include "platform/formats/png_encoder.h"
 #include "platform/os/child_process.h"
+#include "platform/os/report.h"
 
 namespace {
 
-// A whole run is about 155 s; a run still going after ten minutes of
-// timeline has lost its way and must not hang a capture.
-constexpr double kLongestRun = 600.0;
+// A whole run is about 155 s, loading included; an effect played alone
+// follows loading and its wipe, about 4 s. A run still going ten minutes
+// after that has lost its way and must not hang a capture.
+constexpr double kPresentationLength = 155.0;
+constexpr double kLoadingLength = 4.0;
+constexpr double kOverrun = 600.0;
 
-void Fail(const std::string& message) { std::fprintf(stderr, "kelvane: %s\n", message.c_str()); }
+double PlannedLength(const PlayOptions& play) {
+  return play.effect == EffectClassId::None ? kPresentationLength : kLoadingLength + play.seconds;
+}
 
 // ffmpeg reads a name starting with "-" as an option and one with a colon as
 // a protocol (pipe:, tee:, ...); its file protocol makes any name a file.
@@ -85,13 +92,19 @@ class VideoWriter {
                                        "pipe:0", "-c:v", "libx264", "-preset", "veryfast", "-crf", "18",
                                        "-pix_fmt", "yuv420p", "-f", "mp4", AsFile(videoOnly)},
                                       error);
-    if (!encoder) Fail(error + " (the capture needs the ffmpeg program: apt-get install ffmpeg)");
+    if (!encoder) os::Report(error + " (the capture needs the ffmpeg program: apt-get install ffmpeg)");
     return encoder != nullptr;
   }
 
   bool Write(const std::vector<uint8_t>& rgba) {
     if (encoder->Write(rgba.data(), rgba.size())) return true;
-    Fail("ffmpeg stopped taking frames (see its message above; is the disk full?)");
+    // The folder was checked before the first frame, so what is left is
+    // mostly the disk filling up on the way.
+    if (DiskFull(videoOnly)) {
+      os::Report("the disk holding " + path + " is full");
+    } else {
+      os::Report("ffmpeg stopped taking frames (see its message above)");
+    }
     return false;
   }
 
@@ -103,35 +116,40 @@ class VideoWriter {
   }
 
   // Ends the video and muxes the soundtrack, starting at musicStart seconds
-  // (negative: no music was started, the video stays silent).
-  bool Finish(double musicStart) {
+  // (negative: no music was started, the video stays silent). The video
+  // keeps every one of its frames: music that ends early leaves the rest
+  // silent, music that goes on is cut where the pictures end.
+  bool Finish(double musicStart, long frames) {
     int code = encoder->Finish();
     encoder.reset();
     if (code != 0) {
-      Fail("ffmpeg could not encode the video (exit code " + std::to_string(code) + ")");
+      os::Report("ffmpeg could not encode the video (exit code " + std::to_string(code) + ")");
       return false;
     }
     std::vector<std::string> mux = {"ffmpeg", "-hide_banner", "-loglevel", "error", "-nostdin", "-y",
                                     "-i",     AsFile(videoOnly)};
     uint32_t musicSize = 0;
-    const void* musicBytes = musicStart >= 0 ? LoadRawResource(IdNumber(ResourceId::Soundtrack), "MUSIC", &musicSize) : nullptr;
+    const void* musicBytes =
+        musicStart >= 0 ? LoadRawResource(IdNumber(ResourceId::Soundtrack), "MUSIC", &musicSize) : nullptr;
     if (musicBytes) {
       if (!WriteMusic(musicBytes, musicSize)) return false;
       char offset[32];
       std::snprintf(offset, sizeof offset, "%.6f", musicStart);
+      char length[32];
+      std::snprintf(length, sizeof length, "%.6f", static_cast<double>(frames) / fps);
       mux.insert(mux.end(), {"-itsoffset", offset, "-f", "mp3", "-i", AsFile(music), "-map", "0:v", "-map", "1:a",
-                             "-shortest"});
+                             "-t", length});
     }
     mux.insert(mux.end(), {"-c", "copy", "-movflags", "+faststart", AsFile(path)});
     std::string error;
     auto muxer = os::ChildProcess::Start(mux, error);
     if (!muxer) {
-      Fail(error);
+      os::Report(error);
       return false;
     }
     code = muxer->Finish();
     if (code != 0) {
-      Fail("ffmpeg could not write " + path + " (exit code " + std::to_string(code) + ")");
+      os::Report("ffmpeg could not write " + path + " (exit code " + std::to_string(code) + ")");
       std::remove(path.c_str());  // a half-written video must not pass for a finished one
     }
     return code == 0;
@@ -144,7 +162,7 @@ class VideoWriter {
     FILE* file = std::fopen(music.c_str(), "wb");
     bool written = file && std::fwrite(bytes, 1, size, file) == size;
     if (file && std::fclose(file) != 0) written = false;
-    if (!written) Fail("cannot write " + music + ": " + std::strerror(errno));
+    if (!written) os::Report("cannot write " + music + ": " + std::strerror(errno));
     return written;
   }
 
@@ -156,69 +174,20 @@ class VideoWriter {
   std::unique_ptr<os::ChildProcess> encoder;
 };
 
-// PNG pictures at chosen frames and timeline times.
-class FrameWriter {
- public:
-  // Times are met in order as the clock runs, so they are kept sorted.
-  explicit FrameWriter(const CaptureOptions& options)
-      : folder(options.framesFolder), atTimes(Sorted(options.atTimes)), atFrames(Sorted(options.atFrames)) {}
-
-  bool Wanted() const { return !folder.empty(); }
-
-  // True when this frame is one asked for; a time is reached by the first
-  // frame after loading whose timeline clock has got to it.
-  bool Matches(long frame, const CDemo& demo) {
-    bool match = false;
-    for (long wanted : atFrames) match |= wanted == frame;
-    while (nextTime < atTimes.size() && !demo.loading && demo.time + 1e-4 >= atTimes[nextTime]) {
-      ++nextTime;
-      match = true;
-    }
-    return match;
-  }
-
-  bool Write(long frame, float time, const std::vector<uint8_t>& rgba, uint32_t width, uint32_t height) {
-    char name[64];
-    std::snprintf(name, sizeof name, "/frame%06ld_t%07.3f.png", frame, time);
-    std::string path = folder + name;
-    if (formats::WritePngFile(path, rgba.data(), width, height, formats::PngChannels::Rgba)) {
-      std::fprintf(stderr, "wrote %s\n", path.c_str());
-      return true;
-    }
-    Fail("cannot write " + path);
-    return false;
-  }
-
-  // Frames asked for by time are all behind us, and so are those by number.
-  bool AllWritten(long frame) const {
-    if (nextTime < atTimes.size()) return false;
-    for (long wanted : atFrames) {
-      if (wanted > frame) return false;
-    }
-    return true;
-  }
-
- private:
-  template <typename T>
-  static std::vector<T> Sorted(std::vector<T> values) {
-    std::sort(values.begin(), values.end());
-    values.erase(std::unique(values.begin(), values.end()), values.end());
-    return values;
-  }
-
-  std::string folder;
-  std::vector<double> atTimes;
-  std::vector<long> atFrames;
-  size_t nextTime = 0;
-};
-
 }  // namespace
 
-int RunCapture(const CaptureOptions& options) {
+int RunCapture(const CaptureOptions& options, const PlayOptions& play) {
+  // Where the run writes is checked before anything is drawn.
+  std::string error;
+  if ((!options.videoPath.empty() && !CheckVideoPath(options.videoPath, error)) ||
+      (!options.framesFolder.empty() && !PrepareFramesFolder(options.framesFolder, error))) {
+    os::Report(error);
+    return 1;
+  }
   FixedStepRun::UseFixedStep();
   InitSound();
   if (!DisplayStartUpHeadless(options.display)) {
-    Fail("cannot create an OpenGL context without a display (EGL with Mesa is needed)");
+    os::Report("cannot create an OpenGL context without a display (EGL with Mesa is needed)");
     DisplayTeardown();
     return 1;
   }
@@ -237,10 +206,11 @@ int RunCapture(const CaptureOptions& options) {
 
   bool ok = true;
   double musicStart = -1;
+  long framesRun = 0;
   {
-    FixedStepRun run(options.fps);
+    FixedStepRun run(options.fps, play);
     CDemo& demo = run.Demo();
-    Progress progress(static_cast<long>(155.0 * options.fps));
+    Progress progress(static_cast<long>(PlannedLength(play) * options.fps));
     // Readbacks travel while later frames draw; each is written when it
     // arrives, oldest first.
     struct Readback {
@@ -254,18 +224,19 @@ int RunCapture(const CaptureOptions& options) {
       Readback done = travelling.front();
       travelling.pop_front();
       if (!DeviceCollectBackBufferRead(pixels)) {
-        Fail("cannot read the picture back");
+        os::Report("cannot read the picture back");
         return false;
       }
       if (video && !video->Write(pixels)) return false;
       return !done.picture || frames.Write(done.frame, done.time, pixels, width, height);
     };
 
-    const long lastFrame = static_cast<long>(kLongestRun * options.fps);
+    const double longest = PlannedLength(play) + kOverrun;
+    const long lastFrame = static_cast<long>(longest * options.fps);
     while (ok && !endRequested) {
       const long frame = run.Frames();
       if (frame > lastFrame) {
-        Fail("the presentation did not end after " + std::to_string(static_cast<int>(kLongestRun)) + " s");
+        os::Report("the presentation did not end after " + std::to_string(static_cast<int>(longest)) + " s");
         ok = false;
         break;
       }
@@ -279,7 +250,7 @@ int RunCapture(const CaptureOptions& options) {
           requested = ok && DeviceRequestBackBufferRead();
         }
         if (ok && !requested) {
-          Fail("cannot read the picture back");
+          os::Report("cannot read the picture back");
           ok = false;
         }
         if (ok) travelling.push_back(current);
@@ -289,14 +260,15 @@ int RunCapture(const CaptureOptions& options) {
     }
     while (ok && !travelling.empty()) ok = writeOldest();
     if (ok && frames.Wanted() && !frames.AllWritten(run.Frames() - 1)) {
-      Fail("some frames asked for lie past the end of the presentation (" + std::to_string(run.Frames()) +
-           " frames, timeline " + std::to_string(demo.time) + " s)");
+      os::Report("some frames asked for lie past the end of the presentation (" + std::to_string(run.Frames()) +
+                 " frames, timeline " + std::to_string(demo.time) + " s)");
       ok = false;
     }
     if (ok) progress.Done(run.Frames());
     musicStart = run.MusicStart();
+    framesRun = run.Frames();
   }
-  if (video && ok) ok = video->Finish(musicStart);
+  if (video && ok) ok = video->Finish(musicStart, framesRun);
   if (video && !ok) video->Abandon();
   video.reset();
   DisplayTeardown();

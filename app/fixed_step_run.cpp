@@ -11,13 +11,17 @@ namespace {
 int64_t frameCounter = 0;
 int64_t ReadFrameCounter() { return frameCounter; }
 
+// A soundtrack that did not open is no music: the capture stays silent
+// rather than mux bytes that cannot be played.
+bool Plays(const MusicStream* music) { return music && music->stream; }
+
 }  // namespace
 
 void FixedStepRun::UseFixedStep() { UseMusicClock(); }
 
-FixedStepRun::FixedStepRun(int fps) : fps(fps) {
+FixedStepRun::FixedStepRun(int fps, const PlayOptions& play) : fps(fps) {
   FrameClock::SetCounterSource(&ReadFrameCounter, fps);
-  run = std::make_unique<PresentationRun>();
+  run = std::make_unique<PresentationRun>(play);
 }
 
 FixedStepRun::~FixedStepRun() {
@@ -28,10 +32,10 @@ FixedStepRun::~FixedStepRun() {
 void FixedStepRun::Step() {
   ++frameCounter;
   FrameClock::Tick();
-  bool musicBefore = Demo().music != nullptr;
+  bool musicBefore = Plays(Demo().music);
   Demo().RunFrame();
   DevicePresent();
-  if (!musicBefore && Demo().music) musicStart = static_cast<double>(frames) / fps;
+  if (!musicBefore && Plays(Demo().music)) musicStart = static_cast<double>(frames) / fps;
   AdvanceMusicClock(1.0 / fps);
   ++frames;
 }

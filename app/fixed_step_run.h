@@ -14,7 +14,7 @@ class FixedStepRun {
  public:
   static void UseFixedStep();
 
-  explicit FixedStepRun(int fps);
+  explicit FixedStepRun(int fps, const PlayOptions& play = {});
   ~FixedStepRun();
   FixedStepRun(const FixedStepRun&) = delete;
   FixedStepRun& operator=(const FixedStepRun&) = delete;
@@ -26,7 +26,8 @@ class FixedStepRun {
   CDemo& Demo() { return run->Demo(); }
   // Frames stepped so far; the next Step draws frame number Frames().
   long Frames() const { return frames; }
-  // When the music started, in seconds from frame 0; negative before.
+  // When the music started, in seconds from frame 0; negative before, and
+  // for good when the soundtrack could not be opened.
   double MusicStart() const { return musicStart; }
 
  private:

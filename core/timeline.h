@@ -11,3 +11,7 @@ struct TimelineEntry {
 
 extern const TimelineEntry Timeline[];
 extern const int32_t TimelineRowCount;
+
+// Timeline seconds at which the last of the table's effects expires: the
+// end of the presentation, bar the outros of effects that have one.
+float TimelineEnd();
