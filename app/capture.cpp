@@ -23,9 +23,16 @@
 
 namespace {
 
-// A whole run is about 155 s; a run still going after ten minutes of
-// timeline has lost its way and must not hang a capture.
-constexpr double kLongestRun = 600.0;
+// A whole run is about 155 s, loading included; an effect played alone
+// follows loading and its wipe, about 3 s. A run still going ten minutes
+// after that has lost its way and must not hang a capture.
+constexpr double kPresentationLength = 155.0;
+constexpr double kLoadingLength = 3.0;
+constexpr double kOverrun = 600.0;
+
+double PlannedLength(const PlayOptions& play) {
+  return play.effect == EffectClassId::None ? kPresentationLength : kLoadingLength + play.seconds;
+}
 
 void Fail(const std::string& message) { std::fprintf(stderr, "kelvane: %s\n", message.c_str()); }
 
@@ -214,7 +221,7 @@ class FrameWriter {
 
 }  // namespace
 
-int RunCapture(const CaptureOptions& options) {
+int RunCapture(const CaptureOptions& options, const PlayOptions& play) {
   FixedStepRun::UseFixedStep();
   InitSound();
   if (!DisplayStartUpHeadless(options.display)) {
@@ -238,9 +245,9 @@ int RunCapture(const CaptureOptions& options) {
   bool ok = true;
   double musicStart = -1;
   {
-    FixedStepRun run(options.fps);
+    FixedStepRun run(options.fps, play);
     CDemo& demo = run.Demo();
-    Progress progress(static_cast<long>(155.0 * options.fps));
+    Progress progress(static_cast<long>(PlannedLength(play) * options.fps));
     // Readbacks travel while later frames draw; each is written when it
     // arrives, oldest first.
     struct Readback {
@@ -261,11 +268,12 @@ int RunCapture(const CaptureOptions& options) {
       return !done.picture || frames.Write(done.frame, done.time, pixels, width, height);
     };
 
-    const long lastFrame = static_cast<long>(kLongestRun * options.fps);
+    const double longest = PlannedLength(play) + kOverrun;
+    const long lastFrame = static_cast<long>(longest * options.fps);
     while (ok && !endRequested) {
       const long frame = run.Frames();
       if (frame > lastFrame) {
-        Fail("the presentation did not end after " + std::to_string(static_cast<int>(kLongestRun)) + " s");
+        Fail("the presentation did not end after " + std::to_string(static_cast<int>(longest)) + " s");
         ok = false;
         break;
       }

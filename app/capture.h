@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "app/display_settings.h"
+#include "app/play_options.h"
 
 // A run without a dialog or window, at a fixed step of 1/fps seconds per
 // frame, so every run gives the same pictures at the same frames.
@@ -15,7 +16,7 @@ struct CaptureOptions {
   std::vector<long> atFrames;          // ...and at these frame numbers (0 = first)
 };
 
-// Runs the presentation to its end (or, for frames only, to the last one
+// Runs what play asks for to its end (or, for frames only, to the last one
 // asked for). Returns the process's exit code: 0 when everything was
 // written, 1 with the reason on stderr otherwise.
-int RunCapture(const CaptureOptions& options);
+int RunCapture(const CaptureOptions& options, const PlayOptions& play);

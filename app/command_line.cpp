@@ -2,8 +2,12 @@
 
 #include <cerrno>
 #include <cmath>
+#include <cstdint>
 #include <cstdlib>
 #include <cstring>
+#include <map>
+
+#include "core/effect_class.h"
 
 namespace {
 
@@ -42,6 +46,9 @@ bool ReadList(const char* text, std::vector<T>& values, Read read) {
   }
 }
 
+// A preview is for looking at one effect, not for leaving running.
+constexpr double kLongestEffectPlay = 3600.0;
+
 struct OptionRow {
   const char* name;
   const char* valueName;  // null for a flag
@@ -54,6 +61,35 @@ constexpr OptionRow kOptions[] = {
     {"--help", nullptr, "show this help and exit",
      [](CommandLine& options, const char*, std::string&) {
        options.help = true;
+       return true;
+     }},
+    {"--list-effects", nullptr, "list the effect classes that --effect can play, and exit",
+     [](CommandLine& options, const char*, std::string&) {
+       options.listEffects = true;
+       return true;
+     }},
+    {"--effect", "ID", "after loading, play only the effect class ID instead of the presentation",
+     [](CommandLine& options, const char* value, std::string& error) {
+       long id = 0;
+       if (!ReadLong(value, INT32_MIN, INT32_MAX, id)) {
+         error = std::string("'--effect ") + value + "': give the id of an effect class, such as 11";
+         return false;
+       }
+       if (!FindEffectClass(static_cast<EffectClassId>(id))) {
+         error = std::string("'--effect ") + value + "': no effect class has that id (see --list-effects)";
+         return false;
+       }
+       options.play.effect = static_cast<EffectClassId>(id);
+       return true;
+     }},
+    {"--for", "SECONDS", "how long --effect plays before the run ends (default 20)",
+     [](CommandLine& options, const char* value, std::string& error) {
+       double seconds = 0;
+       if (!ReadSeconds(value, seconds) || seconds <= 0 || seconds > kLongestEffectPlay) {
+         error = std::string("'--for ") + value + "': give seconds above 0, at most an hour";
+         return false;
+       }
+       options.play.seconds = static_cast<float>(seconds);
        return true;
      }},
     {"--capture", "FILE", "render every frame without a window into a video with the music (needs ffmpeg)",
@@ -128,8 +164,12 @@ constexpr OptionRow kOptions[] = {
 };
 
 // Options that only make sense together.
-bool CheckCombination(const CommandLine& options, bool sizeGiven, std::string& error) {
+bool CheckCombination(const CommandLine& options, bool sizeGiven, bool secondsGiven, std::string& error) {
   const CaptureOptions& capture = options.capture;
+  if (secondsGiven && options.play.effect == EffectClassId::None) {
+    error = "'--for' goes with '--effect ID'";
+    return false;
+  }
   bool picked = !capture.atTimes.empty() || !capture.atFrames.empty();
   if (picked && capture.framesFolder.empty()) {
     error = "'--at' and '--at-frame' go with '--frames DIR'";
@@ -158,6 +198,7 @@ const OptionRow* FindOption(const char* name) {
 bool ParseCommandLine(int argc, const char* const* argv, CommandLine& options, std::string& error) {
   options = {};
   bool captureSettingGiven = false;
+  bool secondsGiven = false;
   for (int i = 1; i < argc; ++i) {
     const char* argument = argv[i];
     const OptionRow* row = FindOption(argument);
@@ -176,8 +217,9 @@ bool ParseCommandLine(int argc, const char* const* argv, CommandLine& options, s
     if (!row->apply(options, value, error)) return false;
     captureSettingGiven |= !std::strcmp(row->name, "--size") || !std::strcmp(row->name, "--aspect") ||
                            !std::strcmp(row->name, "--fps");
+    secondsGiven |= !std::strcmp(row->name, "--for");
   }
-  return CheckCombination(options, captureSettingGiven, error);
+  return CheckCombination(options, captureSettingGiven, secondsGiven, error);
 }
 
 void PrintUsage(std::FILE* out) {
@@ -192,4 +234,14 @@ void PrintUsage(std::FILE* out) {
     if (row.valueName) left += std::string(" ") + row.valueName;
     std::fprintf(out, "  %-22s %s\n", left.c_str(), row.help);
   }
+}
+
+void PrintEffectClasses(std::FILE* out) {
+  // The registry keeps no order; a list by id reads better.
+  std::map<EffectClassId, std::string> byId;
+  for (CEffectClass* factory = CEffectClass::registryHead; factory; factory = factory->next) {
+    char name[257];
+    byId[factory->GetId()] = factory->GetName(name);
+  }
+  for (const auto& [id, name] : byId) std::fprintf(out, "%2d  %s\n", static_cast<int>(id), name.c_str());
 }

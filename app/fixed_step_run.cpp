@@ -15,9 +15,9 @@ int64_t ReadFrameCounter() { return frameCounter; }
 
 void FixedStepRun::UseFixedStep() { UseMusicClock(); }
 
-FixedStepRun::FixedStepRun(int fps) : fps(fps) {
+FixedStepRun::FixedStepRun(int fps, const PlayOptions& play) : fps(fps) {
   FrameClock::SetCounterSource(&ReadFrameCounter, fps);
-  run = std::make_unique<PresentationRun>();
+  run = std::make_unique<PresentationRun>(play);
 }
 
 FixedStepRun::~FixedStepRun() {

@@ -14,7 +14,7 @@ class FixedStepRun {
  public:
   static void UseFixedStep();
 
-  explicit FixedStepRun(int fps);
+  explicit FixedStepRun(int fps, const PlayOptions& play = {});
   ~FixedStepRun();
   FixedStepRun(const FixedStepRun&) = delete;
   FixedStepRun& operator=(const FixedStepRun&) = delete;

@@ -12,10 +12,10 @@ namespace {
 
 // Start-up, the frame loop and shut-down, each in its fixed order. SDL
 // windows need no class to be registered first.
-void RunPresentation() {
+void RunPresentation(const PlayOptions& play) {
   InitSound();
   if (DisplayStartUp()) {
-    PresentationRun run;
+    PresentationRun run(play);
     RunFrameLoop();
   }
   DisplayTeardown();
@@ -34,8 +34,12 @@ int main(int argc, char** argv) {
     PrintUsage(stdout);
     return 0;
   }
-  if (options.headless) return RunCapture(options.capture);
-  RunPresentation();
+  if (options.listEffects) {
+    PrintEffectClasses(stdout);
+    return 0;
+  }
+  if (options.headless) return RunCapture(options.capture, options.play);
+  RunPresentation(options.play);
   // The presentation ends the same way whatever happened: cancelled, failed
   // or played to the end.
   return 0;

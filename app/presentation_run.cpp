@@ -5,8 +5,9 @@
 #include "core/frame_clock.h"
 #include "render/scene_targets.h"
 
-PresentationRun::PresentationRun() : demo(std::make_unique<CDemo>()) {
+PresentationRun::PresentationRun(const PlayOptions& play) : demo(std::make_unique<CDemo>()) {
   SetSpeedUpKeyQuery(IsSpeedUpKeyHeld);
+  if (play.effect != EffectClassId::None) demo->PlayAlone(play.effect, play.seconds);
   InitRenderer();
   FrameClock::Start();
 }

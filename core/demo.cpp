@@ -28,9 +28,7 @@ CDemo::CDemo() {
   theDemo = this;
   // One camera for every 3D effect; each sets it as it needs.
   camera = std::make_unique<CCamera>();
-  camera->SetNearFar(0.1f, 2000.0f);
-  camera->SetPosition(Vector3(0.0f, 0.0f, 180.0f));
-  camera->SetTarget(Vector3(0.0f, 0.0f, 0.0f), Vector3(0.0f, 1.0f, 0.0f));
+  PlaceCamera();
   SetCurrentCamera(camera.get());
   // The off-screen picture every effect but the panels draws into.
   sceneTarget = CreateRenderTarget(static_cast<uint32_t>(viewWidth), static_cast<uint32_t>(viewHeight),
@@ -55,6 +53,19 @@ CDemo::~CDemo() {
   if (theDemo == this) theDemo = nullptr;
 }
 
+void CDemo::PlaceCamera() {
+  camera->SetNearFar(0.1f, 2000.0f);
+  camera->SetPosition(Vector3(0.0f, 0.0f, 180.0f));
+  camera->SetTarget(Vector3(0.0f, 0.0f, 0.0f), Vector3(0.0f, 1.0f, 0.0f));
+}
+
+void CDemo::PlayAlone(EffectClassId id, float seconds) {
+  aloneRow = TimelineEntry{id, 0.0f, seconds};
+  rows = std::span<const TimelineEntry>(&aloneRow, 1);
+  playingAlone = true;
+  endTime = seconds;
+}
+
 void CDemo::AddEffect(CEffect* effect) { active.push_back(effect); }
 
 void CDemo::Retire(CEffect* effect) {
@@ -65,6 +76,9 @@ void CDemo::Retire(CEffect* effect) {
 void CDemo::RequestEnd() { ::RequestEnd(); }
 
 void CDemo::StartMusic() {
+  // A second loading screen, played alone, must not open a second stream
+  // over the first.
+  if (music) return;
   music = OpenMusic(ResourceId::Soundtrack);
   PlayMusic(music);
 }
@@ -72,12 +86,19 @@ void CDemo::StartMusic() {
 void CDemo::SetRGBSplit(bool on) { rgbSplitOn = on; }
 
 void CDemo::StepTimeline() {
-  if (timelineIndex == TimelineRowCount) {
+  if (time >= endTime) {
+    RequestEnd();
+    return;
+  }
+  if (timelineIndex == static_cast<int32_t>(rows.size())) {
     if (active.empty()) RequestEnd();
     return;
   }
-  const TimelineEntry& row = Timeline[timelineIndex];
-  if (time + Timeline[0].start < row.start) return;
+  const TimelineEntry& row = rows[static_cast<size_t>(timelineIndex)];
+  if (time + rows[0].start < row.start) return;
+  // The loading screen moved the camera for its arrows; an effect alone
+  // gets it as the run began.
+  if (playingAlone) PlaceCamera();
   if (row.id != EffectClassId::None) {
     // A class that is not registered starts nothing.
     if (CEffect* effect = CreateEffect(row.id, row.duration)) AddEffect(effect);

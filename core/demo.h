@@ -1,10 +1,13 @@
 #pragma once
 #include <cstdint>
+#include <limits>
 #include <list>
 #include <memory>
+#include <span>
 
 #include "assets/music.h"
 #include "core/effect.h"
+#include "core/timeline.h"
 
 class CCamera;
 struct CTexture;
@@ -28,6 +31,12 @@ class CDemo {
   CDemo(const CDemo&) = delete;
   CDemo& operator=(const CDemo&) = delete;
 
+  // In place of the timeline: the effect class alone, started in the frame
+  // after loading as the first row would be, with the camera as this
+  // constructor placed it. The run ends `seconds` later, or when nothing
+  // is left.
+  void PlayAlone(EffectClassId id, float seconds);
+
   void AddEffect(CEffect* effect);
   // Queues the effect for destruction at the end of the frame.
   void Retire(CEffect* effect);
@@ -44,6 +53,9 @@ class CDemo {
   CEffect* loading = nullptr;
   std::list<CEffect*> active;
   std::list<CEffect*> retired;
+  // The rows StepTimeline starts: the built-in timeline, or the one row of
+  // an effect played alone.
+  std::span<const TimelineEntry> rows{Timeline, static_cast<size_t>(TimelineRowCount)};
   int32_t timelineIndex = 0;
   float time = 0.0f;
   MusicStream* music = nullptr;  // null until StartMusic
@@ -55,6 +67,7 @@ class CDemo {
   float rgbSplitAmount = 0.0f;  // 0..1, eased toward rgbSplitOn
 
  private:
+  void PlaceCamera();
   // Starts at most one due row, or ends the run.
   void StepTimeline();
   // Effects drawn after the split (the information panels) are updated
@@ -65,6 +78,10 @@ class CDemo {
   void SmoothRGBSplit(float dt);
   void RenderAfterSplit();
   void CleanUpRetired();
+
+  TimelineEntry aloneRow{EffectClassId::None, 0.0f, 0.0f};
+  bool playingAlone = false;
+  float endTime = std::numeric_limits<float>::infinity();  // the run ends once time reaches it
 };
 
 CDemo* GetDemo();

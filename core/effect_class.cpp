@@ -8,14 +8,18 @@ char* CopyEffectClassName(char* buffer, const char* name) {
   return buffer;
 }
 
-CEffect* CreateEffect(EffectClassId id, float duration) {
+CEffectClass* FindEffectClass(EffectClassId id) {
   for (CEffectClass* factory = CEffectClass::registryHead; factory; factory = factory->next) {
-    if (factory->GetId() == id) {
-      CEffect* effect = factory->Create();
-      effect->id = id;
-      effect->SetDuration(duration);
-      return effect;
-    }
+    if (factory->GetId() == id) return factory;
   }
   return nullptr;
+}
+
+CEffect* CreateEffect(EffectClassId id, float duration) {
+  CEffectClass* factory = FindEffectClass(id);
+  if (!factory) return nullptr;
+  CEffect* effect = factory->Create();
+  effect->id = id;
+  effect->SetDuration(duration);
+  return effect;
 }

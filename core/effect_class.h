@@ -46,6 +46,9 @@ class CEffectClassImpl : public CEffectClass {
   };                                                                          \
   CC##Name g_cc##Name
 
+// The registered factory with that id; none when no factory has it.
+CEffectClass* FindEffectClass(EffectClassId id);
+
 // A new effect of the class with that id, its remaining time set to the
 // duration; none when no factory has the id.
 CEffect* CreateEffect(EffectClassId id, float duration);

@@ -10,6 +10,8 @@
 #include <string>
 #include <vector>
 
+#include "platform/formats/png_decoder.h"
+
 namespace fs = std::filesystem;
 
 namespace {
@@ -82,6 +84,45 @@ TEST(CaptureFrames, AnyFileNameIsJustAFileName) {
   for (const auto& entry : fs::directory_iterator(folder)) left.push_back(entry.path().filename().string());
   EXPECT_EQ(left.size(), 1u) << "temporary files must be gone";
   fs::remove_all(folder);
+}
+
+// One effect alone after loading, written as frames: the voxel squares at
+// half size, and the run over once its seconds have passed.
+TEST(EffectAlone, FramesShowOnlyThatEffectAndTheRunEndsAfterItsSeconds) {
+  const std::string folder = ::testing::TempDir() + "kelvane_alone_" + std::to_string(getpid());
+  fs::create_directories(folder);
+  const Outcome outcome = RunKelvane("", "--frames '" + folder + "' --effect 10 --for 1 --at 0.5 --size 640x360 --fps 10");
+  ASSERT_EQ(outcome.exitCode, 0) << outcome.errors;
+  std::vector<fs::path> written;
+  for (const auto& entry : fs::directory_iterator(folder)) written.push_back(entry.path());
+  ASSERT_EQ(written.size(), 1u);
+  std::ifstream in(written[0], std::ios::binary);
+  const std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  const auto picture = formats::DecodePng(bytes.data(), bytes.size());
+  ASSERT_TRUE(picture);
+  auto red = [&](uint32_t x, uint32_t y) { return picture->rgba[(y * picture->width + x) * 4]; };
+  // Black frames from y = 64 to 194: nine squares to x = 585, then seven to
+  // x = 455; the white of the empty picture everywhere else.
+  struct Spot {
+    uint32_t x, y;
+    bool square;
+  };
+  for (Spot spot : {Spot{10, 60, false}, Spot{10, 70, true}, Spot{580, 70, true}, Spot{590, 70, false},
+                    Spot{450, 190, true}, Spot{460, 190, false}, Spot{10, 198, false}}) {
+    EXPECT_EQ(red(spot.x, spot.y) < 32, spot.square) << spot.x << ", " << spot.y;
+  }
+
+  const Outcome late = RunKelvane("", "--frames '" + folder + "' --effect 10 --for 1 --at 1.5 --size 64x36 --fps 10");
+  EXPECT_EQ(late.exitCode, 1) << late.errors;
+  EXPECT_NE(late.errors.find("past the end"), std::string::npos) << late.errors;
+  fs::remove_all(folder);
+}
+
+TEST(EffectAlone, AnIdWithoutAClassIsAUsageError) {
+  const Outcome outcome = RunKelvane("", "--effect 16 --frames /tmp/never --at 1");
+  EXPECT_EQ(outcome.exitCode, 2);
+  EXPECT_NE(outcome.errors.find("--list-effects"), std::string::npos) << outcome.errors;
+  EXPECT_FALSE(fs::exists("/tmp/never"));
 }
 
 }  // namespace

@@ -92,6 +92,80 @@ TEST(CommandLine, RejectsMalformedOrLoneHeadlessSettings) {
   }
 }
 
+TEST(CommandLine, AnEffectPlaysAloneInEveryRunningMode) {
+  const Parsed alone = Parse({"--effect", "11"});
+  ASSERT_TRUE(alone.ok) << alone.error;
+  EXPECT_EQ(alone.options.play.effect, EffectClassId::Scroller);
+  EXPECT_EQ(alone.options.play.seconds, 20.0f) << "the default";
+  EXPECT_FALSE(alone.options.headless);
+
+  const Parsed frames = Parse({"--frames", "out", "--effect", "10", "--for", "2.5", "--at", "1,2"});
+  ASSERT_TRUE(frames.ok) << frames.error;
+  EXPECT_EQ(frames.options.play.effect, EffectClassId::VoxelCubes);
+  EXPECT_EQ(frames.options.play.seconds, 2.5f);
+  EXPECT_TRUE(frames.options.headless);
+
+  const Parsed capture = Parse({"--effect", "0", "--capture", "loading.mp4"});
+  ASSERT_TRUE(capture.ok) << capture.error;
+  EXPECT_EQ(capture.options.play.effect, EffectClassId::Loading);
+
+  const Parsed whole = Parse({"--frames", "out", "--at", "3"});
+  EXPECT_EQ(whole.options.play.effect, EffectClassId::None) << "without --effect: the presentation";
+}
+
+TEST(CommandLine, RejectsIdsWithoutAClassAndSecondsWithoutAnEffect) {
+  const std::vector<std::vector<const char*>> cases = {
+      {"--effect", "16"},                 // the id of none
+      {"--effect", "-1"},                 // no class
+      {"--effect", "4294967307"},         // 11 once cut to 32 bits
+      {"--effect", "eleven"},             // not a number
+      {"--effect", "11.5"},               // not a whole number
+      {"--effect"},                       // no value
+      {"--effect", "11", "--for", "0"},   // nothing to play
+      {"--effect", "11", "--for", "-3"},  // before the start
+      {"--effect", "11", "--for", "1e9"},  // left running for years
+      {"--for", "5"},                     // for what?
+  };
+  for (const auto& arguments : cases) {
+    const Parsed parsed = Parse(arguments);
+    std::string joined;
+    for (const char* a : arguments) joined += std::string(a) + " ";
+    EXPECT_FALSE(parsed.ok) << joined;
+    EXPECT_FALSE(parsed.error.empty()) << joined;
+  }
+}
+
+TEST(CommandLine, ListsEveryRegisteredEffectClassById) {
+  const Parsed parsed = Parse({"--list-effects"});
+  ASSERT_TRUE(parsed.ok);
+  EXPECT_TRUE(parsed.options.listEffects);
+
+  char* text = nullptr;
+  size_t size = 0;
+  std::FILE* out = open_memstream(&text, &size);
+  ASSERT_NE(out, nullptr);
+  PrintEffectClasses(out);
+  std::fclose(out);
+  const std::string list(text, size);
+  std::free(text);
+  const size_t loading = list.find(" 0  CLoading\n");
+  const size_t voxels = list.find("10  CVoxelCubes\n");
+  const size_t scroller = list.find("11  CScroller\n");
+  ASSERT_NE(loading, std::string::npos) << list;
+  ASSERT_NE(voxels, std::string::npos) << list;
+  ASSERT_NE(scroller, std::string::npos) << list;
+  EXPECT_LT(loading, voxels);
+  EXPECT_LT(voxels, scroller);
+  // Every id listed is one --effect takes.
+  size_t lines = 0;
+  for (size_t start = 0; start < list.size(); start = list.find('\n', start) + 1) {
+    ++lines;
+    const std::string id = std::to_string(std::stoi(list.substr(start, 2)));
+    EXPECT_TRUE(Parse({"--effect", id.c_str()}).ok) << id;
+  }
+  EXPECT_GE(lines, 3u);
+}
+
 TEST(CommandLine, UsageListsTheOptions) {
   char* text = nullptr;
   size_t size = 0;
@@ -102,7 +176,8 @@ TEST(CommandLine, UsageListsTheOptions) {
   const std::string usage(text, size);
   std::free(text);
   EXPECT_EQ(usage.rfind("Usage: kelvane", 0), 0u) << usage;
-  for (const char* option : {"--help", "--capture", "--frames", "--at", "--at-frame", "--size", "--aspect", "--fps"}) {
+  for (const char* option : {"--help", "--capture", "--frames", "--at", "--at-frame", "--size", "--aspect", "--fps",
+                             "--effect", "--for", "--list-effects"}) {
     EXPECT_NE(usage.find(option), std::string::npos) << option;
   }
 }
