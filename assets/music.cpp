@@ -49,6 +49,10 @@ void CloseMusic(MusicStream* music) {
 
 const float* GetSpectrum() { return audio::HeardSpectrum(); }
 
+void BeginMusicSkip() { audio::BeginSkip(); }
+
+void EndMusicSkip() { audio::EndSkip(); }
+
 void UseMusicClock() { audio::UseClock(); }
 
 void AdvanceMusicClock(double seconds, std::vector<int16_t>* heard) { audio::AdvanceClock(seconds, heard); }

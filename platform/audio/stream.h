@@ -23,6 +23,9 @@ class Stream {
   void Stop();
   // True once every sample has been decoded.
   bool Finished() const;
+  // Moves to stereo frame `frame` of the sound without decoding what lies
+  // before (see Decoder::Seek). Only while the output is not playing it.
+  bool Seek(int64_t frame);
 
   // The output's side: the next frames of the stream.
   int32_t Read(int16_t* stereo, int32_t frames);
