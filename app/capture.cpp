@@ -9,12 +9,14 @@
 #include <cstdio>
 #include <cstring>
 #include <deque>
+#include <limits>
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "app/display.h"
 #include "app/fixed_step_run.h"
+#include "app/start_skip.h"
 #include "assets/music.h"
 #include "assets/raw_resource.h"
 #include "data/resource_ids.h"
@@ -43,7 +45,8 @@ std::string AsFile(const std::string& path) { return "file:" + path; }
 // One updating line on a terminal, a line every few seconds otherwise.
 class Progress {
  public:
-  explicit Progress(long expectedFrames) : expected(expectedFrames), terminal(isatty(STDERR_FILENO)) {}
+  // Frames are counted from 0; those before `first` were skipped, not drawn.
+  Progress(long first, long expectedFrames) : first(first), expected(expectedFrames), terminal(isatty(STDERR_FILENO)) {}
 
   void Frame(long done) {
     auto now = Clock::now();
@@ -51,7 +54,7 @@ class Progress {
     if (sinceLast < (terminal ? 0.25 : 5.0)) return;
     lastReport = now;
     double elapsed = std::chrono::duration<double>(now - start).count();
-    double rate = elapsed > 0 ? done / elapsed : 0;
+    double rate = elapsed > 0 ? (done - first) / elapsed : 0;
     double percent = 100.0 * done / expected;
     double left = rate > 0 ? (expected - done) / rate : 0;
     std::fprintf(stderr, "%sframe %ld (%.0f%%), %.1f frames/s, about %.0f s left%s", terminal ? "\r" : "", done,
@@ -60,12 +63,13 @@ class Progress {
 
   void Done(long frames) {
     double elapsed = std::chrono::duration<double>(Clock::now() - start).count();
-    std::fprintf(stderr, "%s%ld frames in %.1f s (%.1f frames/s)\n", terminal ? "\r" : "", frames, elapsed,
-                 elapsed > 0 ? frames / elapsed : 0.0);
+    std::fprintf(stderr, "%s%ld frames in %.1f s (%.1f frames/s)\n", terminal ? "\r" : "", frames - first, elapsed,
+                 elapsed > 0 ? (frames - first) / elapsed : 0.0);
   }
 
  private:
   using Clock = std::chrono::steady_clock;
+  long first;
   long expected;
   bool terminal;
   Clock::time_point start = Clock::now();
@@ -109,9 +113,10 @@ class VideoWriter {
     std::remove(path.c_str());
   }
 
-  // Ends the video and muxes the soundtrack, starting at musicStart seconds
-  // (negative: no music was started, the video stays silent).
-  bool Finish(double musicStart) {
+  // Ends the video and muxes the soundtrack, which starts musicOffset
+  // seconds after the video's first frame (before it when negative: the
+  // video began part-way); without music the video stays silent.
+  bool Finish(bool withMusic, double musicOffset) {
     int code = encoder->Finish();
     encoder.reset();
     if (code != 0) {
@@ -121,13 +126,14 @@ class VideoWriter {
     std::vector<std::string> mux = {"ffmpeg", "-hide_banner", "-loglevel", "error", "-nostdin", "-y",
                                     "-i",     AsFile(videoOnly)};
     uint32_t musicSize = 0;
-    const void* musicBytes = musicStart >= 0 ? LoadRawResource(IdNumber(ResourceId::Soundtrack), "MUSIC", &musicSize) : nullptr;
+    const void* musicBytes = withMusic ? LoadRawResource(IdNumber(ResourceId::Soundtrack), "MUSIC", &musicSize) : nullptr;
     if (musicBytes) {
       if (!WriteMusic(musicBytes, musicSize)) return false;
       char offset[32];
-      std::snprintf(offset, sizeof offset, "%.6f", musicStart);
-      mux.insert(mux.end(), {"-itsoffset", offset, "-f", "mp3", "-i", AsFile(music), "-map", "0:v", "-map", "1:a",
-                             "-shortest"});
+      std::snprintf(offset, sizeof offset, "%.6f", std::fabs(musicOffset));
+      // A delayed start shifts the music; an earlier one cuts its beginning.
+      mux.insert(mux.end(), {musicOffset >= 0 ? "-itsoffset" : "-ss", offset, "-f", "mp3", "-i", AsFile(music),
+                             "-map", "0:v", "-map", "1:a", "-shortest"});
     }
     mux.insert(mux.end(), {"-c", "copy", "-movflags", "+faststart", AsFile(path)});
     std::string error;
@@ -177,7 +183,7 @@ class FrameWriter {
   bool Matches(long frame, const CDemo& demo) {
     bool match = false;
     for (long wanted : atFrames) match |= wanted == frame;
-    while (nextTime < atTimes.size() && !demo.loading && demo.time + 1e-4 >= atTimes[nextTime]) {
+    while (nextTime < atTimes.size() && ReachedTime(demo, atTimes[nextTime])) {
       ++nextTime;
       match = true;
     }
@@ -195,6 +201,9 @@ class FrameWriter {
     Fail("cannot write " + path);
     return false;
   }
+
+  // The lowest frame number asked for; none: past every frame.
+  long FirstFrame() const { return atFrames.empty() ? std::numeric_limits<long>::max() : atFrames.front(); }
 
   // Frames asked for by time are all behind us, and so are those by number.
   bool AllWritten(long frame) const {
@@ -243,11 +252,20 @@ int RunCapture(const CaptureOptions& options, const PlayOptions& play) {
   FrameWriter frames(options);
 
   bool ok = true;
+  int exitCode = 0;  // 2 for a request the run shows to be impossible
   double musicStart = -1;
+  double videoStart = 0;
   {
     FixedStepRun run(options.fps, play);
     CDemo& demo = run.Demo();
-    Progress progress(static_cast<long>(PlannedLength(play) * options.fps));
+    if (play.start) run.SkipTo(*play.start);
+    const long firstFrame = run.Frames();
+    if (frames.Wanted() && frames.FirstFrame() < firstFrame) {
+      Fail("'--at-frame " + std::to_string(frames.FirstFrame()) + "' lies before '--start', at frame " +
+           std::to_string(firstFrame));
+      exitCode = 2;
+    }
+    Progress progress(firstFrame, static_cast<long>(PlannedLength(play) * options.fps));
     // Readbacks travel while later frames draw; each is written when it
     // arrives, oldest first.
     struct Readback {
@@ -270,6 +288,7 @@ int RunCapture(const CaptureOptions& options, const PlayOptions& play) {
 
     const double longest = PlannedLength(play) + kOverrun;
     const long lastFrame = static_cast<long>(longest * options.fps);
+    ok = exitCode == 0;
     while (ok && !endRequested) {
       const long frame = run.Frames();
       if (frame > lastFrame) {
@@ -303,10 +322,11 @@ int RunCapture(const CaptureOptions& options, const PlayOptions& play) {
     }
     if (ok) progress.Done(run.Frames());
     musicStart = run.MusicStart();
+    videoStart = static_cast<double>(firstFrame) / options.fps;
   }
-  if (video && ok) ok = video->Finish(musicStart);
+  if (video && ok) ok = video->Finish(musicStart >= 0, musicStart - videoStart);
   if (video && !ok) video->Abandon();
   video.reset();
   DisplayTeardown();
-  return ok ? 0 : 1;
+  return ok ? 0 : exitCode ? exitCode : 1;
 }

@@ -1,6 +1,7 @@
 #include "app/command_line.h"
 
 #include <cerrno>
+#include <cstdio>
 #include <cmath>
 #include <cstdint>
 #include <cstdlib>
@@ -92,6 +93,16 @@ constexpr OptionRow kOptions[] = {
        options.play.seconds = static_cast<float>(seconds);
        return true;
      }},
+    {"--start", "SECONDS", "begin at this timeline second, exactly as a run from the beginning shows it",
+     [](CommandLine& options, const char* value, std::string& error) {
+       double seconds = 0;
+       if (!ReadSeconds(value, seconds)) {
+         error = std::string("'--start ") + value + "': give timeline seconds, such as 57.5";
+         return false;
+       }
+       options.play.start = seconds;
+       return true;
+     }},
     {"--capture", "FILE", "render every frame without a window into a video with the music (needs ffmpeg)",
      [](CommandLine& options, const char* value, std::string& error) {
        if (!*value) {
@@ -169,6 +180,22 @@ bool CheckCombination(const CommandLine& options, bool sizeGiven, bool secondsGi
   if (secondsGiven && options.play.effect == EffectClassId::None) {
     error = "'--for' goes with '--effect ID'";
     return false;
+  }
+  if (const std::optional<double> start = options.play.start) {
+    const double end = PlayEnd(options.play);
+    char text[96];
+    if (*start > end) {
+      std::snprintf(text, sizeof text, "'--start %g': the run ends at %g s", *start, end);
+      error = text;
+      return false;
+    }
+    for (double at : capture.atTimes) {
+      if (at < *start) {
+        std::snprintf(text, sizeof text, "'--at %g' lies before '--start %g'", at, *start);
+        error = text;
+        return false;
+      }
+    }
   }
   bool picked = !capture.atTimes.empty() || !capture.atFrames.empty();
   if (picked && capture.framesFolder.empty()) {

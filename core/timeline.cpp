@@ -1,5 +1,7 @@
 #include "core/timeline.h"
 
+#include <algorithm>
+
 // The presentation, scene by scene. Rows sharing a start time start in
 // consecutive frames, in this order.
 const TimelineEntry Timeline[] = {
@@ -31,3 +33,9 @@ const TimelineEntry Timeline[] = {
 const int32_t TimelineRowCount = 23;
 
 static_assert(sizeof(Timeline) / sizeof(Timeline[0]) == 23);
+
+float TimelineEnd() {
+  float end = 0.0f;
+  for (int32_t i = 0; i < TimelineRowCount; ++i) end = std::max(end, Timeline[i].start + Timeline[i].duration);
+  return end;
+}
