@@ -26,10 +26,10 @@
 namespace {
 
 // A whole run is about 155 s, loading included; an effect played alone
-// follows loading and its wipe, about 3 s. A run still going ten minutes
+// follows loading and its wipe, about 4 s. A run still going ten minutes
 // after that has lost its way and must not hang a capture.
 constexpr double kPresentationLength = 155.0;
-constexpr double kLoadingLength = 3.0;
+constexpr double kLoadingLength = 4.0;
 constexpr double kOverrun = 600.0;
 
 double PlannedLength(const PlayOptions& play) {

@@ -7,7 +7,7 @@
 // single effect class alone for a while, to look at it; from its beginning
 // or from a later moment.
 struct PlayOptions {
-  EffectClassId effect = EffectClassId::None;  // EffectClassId::None: the whole presentation
+  EffectClassId effect = EffectClassId::None;  // None: the whole presentation
   float seconds = 20.0f;                       // how long the effect alone plays
   // Timeline seconds the run starts at, as a run from the beginning shows
   // them; none: the beginning, loading screen and wipe included.

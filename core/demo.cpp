@@ -53,6 +53,7 @@ CDemo::~CDemo() {
   if (theDemo == this) theDemo = nullptr;
 }
 
+// Where every run begins: in front of the origin, looking at it.
 void CDemo::PlaceCamera() {
   camera->SetNearFar(0.1f, 2000.0f);
   camera->SetPosition(Vector3(0.0f, 0.0f, 180.0f));

@@ -2,6 +2,7 @@
 
 #include "assets/assets.h"
 #include "core/effect_class.h"
+#include "data/resource_ids.h"
 #include "platform/gfx/effect.h"
 #include "platform/text/glyph_meshes.h"
 #include "render/camera.h"

@@ -2,6 +2,7 @@
 
 #include "assets/assets.h"
 #include "core/effect_class.h"
+#include "data/resource_ids.h"
 #include "platform/gfx/effect.h"
 #include "render/device_context.h"
 #include "render/draw2d.h"

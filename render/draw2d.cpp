@@ -6,8 +6,8 @@
 #include "platform/gfx/effect.h"
 #include "render/device_context.h"
 #include "render/passes.h"
-#include "render/vertex_types.h"
 #include "render/texture.h"
+#include "render/vertex_types.h"
 
 namespace {
 

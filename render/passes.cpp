@@ -3,12 +3,11 @@
 #include "platform/gfx/effect.h"
 #include "render/device_context.h"
 
-bool RunPasses(gfx::Effect* program, const std::function<void(uint32_t pass)>& drawOnePass) {
+bool RunPasses(gfx::Effect* program, PassStep drawOnePass) {
   return RunPasses(program, nullptr, drawOnePass);
 }
 
-bool RunPasses(gfx::Effect* program, const std::function<void(uint32_t pass)>& beforePass,
-               const std::function<void(uint32_t pass)>& drawOnePass) {
+bool RunPasses(gfx::Effect* program, PassStep beforePass, PassStep drawOnePass) {
   uint32_t passes = 0;
   if (!program || !program->Begin(&passes)) return false;
   for (uint32_t pass = 0; pass < passes; ++pass) {

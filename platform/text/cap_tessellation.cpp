@@ -78,12 +78,17 @@ std::optional<CapTriangles> TessellateCap(const std::vector<Contour>& contours) 
   gluTessEndPolygon(tess.get());
   if (t.failed || t.cap.indices.size() % 3 != 0) return std::nullopt;
 
-  // GLU's orientation follows the winding it found; make every triangle
-  // counter-clockwise whichever way the contours ran.
-  std::vector<uint32_t>& ix = t.cap.indices;
-  for (size_t i = 0; i < ix.size(); i += 3)
-    if (TwiceSignedArea(t.cap.points[ix[i]], t.cap.points[ix[i + 1]], t.cap.points[ix[i + 2]]) < 0)
-      std::swap(ix[i + 1], ix[i + 2]);
+  // GLU's orientation follows the winding it found, and where contours
+  // cross it can leave triangles of no area: drop those and turn the rest
+  // counter-clockwise, whichever way the contours ran.
+  const std::vector<uint32_t> found = std::move(t.cap.indices);
+  std::vector<uint32_t>& kept = t.cap.indices;
+  kept.clear();
+  for (size_t i = 0; i < found.size(); i += 3) {
+    const double area = TwiceSignedArea(t.cap.points[found[i]], t.cap.points[found[i + 1]], t.cap.points[found[i + 2]]);
+    if (area > 0) kept.insert(kept.end(), {found[i], found[i + 1], found[i + 2]});
+    if (area < 0) kept.insert(kept.end(), {found[i], found[i + 2], found[i + 1]});
+  }
   return std::move(t.cap);
 }
 

@@ -35,7 +35,7 @@ struct GlyphShape {
 struct GlyphMesh {
   // Position and normal per vertex (colour opaque white), one subset, a
   // triangle list. No triangles for a letter without an outline (the space)
-  // or one that could not be built.
+  // or one that could not be built; the device makes no mesh of that.
   gfx::MeshData mesh;
   // The pen's horizontal advance in ems as the face gives it; 0 when the
   // letter could not be built (the face lacks it or its outline fails).

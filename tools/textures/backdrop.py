@@ -4,13 +4,33 @@ BackCurve and BackStripes sit in the bottom-left corner (stripes over the
 curve), BackTop and corner_arrow in the top-right one (the arrow is shown at
 a quarter of its alpha at most). A grey gradient is laid over the lower half
 of the screen by code, so these stay light: they frame the page, the titles
-in the middle carry the contrast. Each ornament reaches the screen edges it
+in the middle carry the contrast. Each ornament runs to the screen edges it
 is anchored to and fades out towards the middle of the screen.
+
+The 2D sampler wraps, and on screens larger than 1280 x 720 linear
+magnification reads a little of each edge across onto the opposite one, so
+the row an ornament ends on in mid-screen would show a hairline of the row
+it has on the screen edge. Hence the edge texels are transparent all round,
+and from the screen edges the ornaments fade in over a few texels, so the
+screen's outermost row and column, which the drawing leaves uncovered,
+join a soft edge instead of standing out as a hard light line.
 """
 
 import cairo
 
-from canvas import GREY_MID, GREY_PALE, GREY_PAPER, ORANGE, new_surface
+from canvas import GREY_MID, GREY_PALE, GREY_PAPER, ORANGE, clear_edges, new_surface
+
+# Texels over which an ornament fades in from a screen edge it touches
+# (where it ends in mid-screen, the empty edge texels are enough).
+SCREEN_EDGE_FADE = 4
+
+
+def _bottom_left(surface):
+    return clear_edges(surface, left=SCREEN_EDGE_FADE, bottom=SCREEN_EDGE_FADE)
+
+
+def _top_right(surface):
+    return clear_edges(surface, top=SCREEN_EDGE_FADE, right=SCREEN_EDGE_FADE)
 
 
 def _fading(ctx, x0, x1, colour, start_alpha, end_alpha):
@@ -49,7 +69,7 @@ def back_curve():
     ctx.set_line_width(1.5)
     _fading(ctx, 0, 700, GREY_MID, 0.55, 0.0)
     ctx.stroke()
-    return surface
+    return _bottom_left(surface)
 
 
 def back_stripes():
@@ -67,7 +87,7 @@ def back_stripes():
     gradient.add_color_stop_rgba(1.0, ORANGE[0], ORANGE[1], ORANGE[2], 0.0)
     ctx.set_source(gradient)
     ctx.fill()
-    return surface
+    return _bottom_left(surface)
 
 
 def back_top():
@@ -93,7 +113,7 @@ def back_top():
     ctx.set_line_width(1.5)
     _fading(ctx, 512, 120, GREY_MID, 0.5, 0.0)
     ctx.stroke()
-    return surface
+    return _top_right(surface)
 
 
 def corner_arrow():
@@ -108,4 +128,4 @@ def corner_arrow():
         ctx.line_to(128 + 100, tip - 100)
     ctx.set_source_rgba(*ORANGE)
     ctx.stroke()
-    return surface
+    return _top_right(surface)

@@ -11,6 +11,9 @@ import math
 
 import cairo
 import gi
+import numpy as np
+
+from imagefile import mask_surface
 
 gi.require_version("Pango", "1.0")
 gi.require_version("PangoCairo", "1.0")
@@ -168,3 +171,22 @@ def size_for_ink_height(ctx, string, family, ink_height, weight="Regular", spaci
     probe = 200.0
     _, _, _, h = ink_box(make_layout(ctx, string, family, probe, weight, spacing_px))
     return probe * ink_height / h
+
+
+def _ramp(length, width):
+    """0 on the edge texel, then rising smoothly to 1 over `width` texels."""
+    t = np.clip(np.arange(length) / float(width + 1), 0.0, 1.0)
+    return t * t * (3.0 - 2.0 * t)
+
+
+def clear_edges(surface, left=0, top=0, right=0, bottom=0):
+    """Empties the outermost texels of a drawing and fades it in from each edge
+    over the given widths in texels, so that a wrapping sampler finds the same
+    nothing on both sides of every edge."""
+    w, h = surface.get_width(), surface.get_height()
+    across = _ramp(w, left) * _ramp(w, right)[::-1]
+    down = _ramp(h, top) * _ramp(h, bottom)[::-1]
+    ctx = cairo.Context(surface)
+    ctx.set_operator(cairo.OPERATOR_DEST_IN)
+    ctx.mask_surface(mask_surface(np.outer(down, across)), 0, 0)
+    return surface

@@ -1,4 +1,5 @@
-"""Every image the tools make: file name (as in data/resources.txt), size, drawing.
+"""Every image the tools make: file name (as in data/resources.txt), size, drawing,
+and whether the presentation samples it as a texture (with wrapping).
 
 Textures come in the order of the asset table; the baked occlusion maps are
 made by tools/meshes, not here.
@@ -17,7 +18,7 @@ import strip_labels
 import title_cards
 import zoom_screens
 
-Image = namedtuple("Image", "name width height draw")
+Image = namedtuple("Image", "name width height draw wraps", defaults=(True,))
 
 IMAGES = [
     Image("loaderbar.png", 512, 128, loader_bar.loaderbar),
@@ -44,6 +45,6 @@ IMAGES += [
     Image("info_text_03.png", 512, 512, info_panels.info_text_03),
     Image("info_text_04.png", 512, 256, info_panels.info_text_04),
     Image("corner_arrow.png", 256, 512, backdrop.corner_arrow),
-    Image("dialog.bmp", 320, 186, dialog_and_icon.dialog_picture),
-    Image("icon.png", 16, 16, dialog_and_icon.icon),
+    Image("dialog.bmp", 320, 186, dialog_and_icon.dialog_picture, wraps=False),
+    Image("icon.png", 16, 16, dialog_and_icon.icon, wraps=False),
 ]

@@ -13,6 +13,11 @@ import canvas
 import imagefile
 from catalogue import IMAGES
 
+# Textures are sampled with wrapping and linear filtering, so each edge is
+# blended with the opposite one wherever the image is magnified or minified:
+# the two may differ by no more than this (8-bit levels, premultiplied).
+MAX_WRAP_SEAM = 2.0
+
 
 def main(argv):
     here = os.path.dirname(os.path.abspath(__file__))
@@ -32,6 +37,10 @@ def main(argv):
             raise SystemExit("%s drew %dx%d, expected %dx%d" % ((image.name,) + size
                                                                + (image.width, image.height)))
         rgba = imagefile.surface_to_rgba(surface)
+        seam = imagefile.wrap_seam(rgba) if image.wraps else 0.0
+        if seam > MAX_WRAP_SEAM:
+            raise SystemExit("%s: its edges differ from the opposite ones by %.1f levels"
+                             % (image.name, seam))
         path = os.path.join(out_dir, image.name)
         if image.name.endswith(".bmp"):
             imagefile.save_bmp24(rgba, path)

@@ -120,3 +120,18 @@ def mask_surface(alpha):
     data = np.zeros((h, stride), dtype=np.uint8)
     data[:, :w] = np.clip(np.rint(alpha * 255.0), 0, 255).astype(np.uint8)
     return cairo.ImageSurface.create_for_data(bytearray(data.tobytes()), cairo.FORMAT_A8, w, h, stride)
+
+
+def _premultiplied(rgba):
+    values = rgba.astype(np.float64)
+    return np.concatenate([values[..., :3] * values[..., 3:] / 255.0, values[..., 3:]], axis=-1)
+
+
+def wrap_seam(rgba):
+    """How far, in 8-bit levels of premultiplied colour, an edge differs from
+    the opposite edge it meets when the image is sampled with wrapping
+    (0 when seamless)."""
+    values = _premultiplied(rgba)
+    across = np.abs(values[:, 0] - values[:, -1]).max()
+    down = np.abs(values[0] - values[-1]).max()
+    return max(across, down)

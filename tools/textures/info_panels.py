@@ -8,8 +8,8 @@ the screen, so its plate ends within its top 178 rows.
 
 import cairo
 
-from canvas import CHARCOAL, GREY_DARK, ORANGE, TEXT_FAMILY, TITLE_FAMILY, new_surface, \
-    rounded_rect, size_for_ink_height, text
+from canvas import CHARCOAL, GREY_DARK, ORANGE, TEXT_FAMILY, TITLE_FAMILY, clear_edges, \
+    new_surface, rounded_rect, size_for_ink_height, text
 from imagefile import alpha_of, blur_alpha, mask_surface
 
 WIDTH = 512
@@ -61,7 +61,8 @@ def panel(height, limit, content):
         _plate(ctx, height, min(limit, bottom + 22))
         ctx.set_source_surface(layer, 0, 0)
         ctx.paint()
-        return surface
+        # The shadow may run to the bottom edge, which the sampler wraps onto the top.
+        return clear_edges(surface)
     return draw
 
 

@@ -18,7 +18,9 @@ def draw_title(ctx, centre, square, gap_ratio=0.17):
     cx, cy = centre
     top, bottom = cy - square / 2.0, cy + square / 2.0
     gap = square * gap_ratio
-    square_08.draw_square(ctx, cx - square / 2.0, top, square)
+    # At title size the plate's captions would be a few pixels tall, and the
+    # words beside it say the same.
+    square_08.draw_square(ctx, cx - square / 2.0, top, square, captions=False)
 
     size = size_for_ink_height(ctx, "KELVANE", TITLE_FAMILY, square, "Bold")
     word = text(ctx, "KELVANE", TITLE_FAMILY, size, cx - square / 2.0 - gap, bottom, CHARCOAL,

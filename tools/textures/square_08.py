@@ -4,7 +4,8 @@ In the world the 512 x 512 image is a 51.2-unit square whose texel
 (258.5, 356) is the world origin, where the 2-unit-wide strip (20 texels)
 begins and heads down the image. A white lane leads from that spot to the
 bottom edge, so the strip visibly rolls out of the plate. The same drawing,
-scaled, stands in the main title where the 3D square first appears.
+scaled and without its captions, stands in the main title where the 3D square
+first appears.
 """
 
 from canvas import ORANGE, TITLE_FAMILY, WHITE, draw_layout, ink_box, make_layout, new_surface, \
@@ -16,8 +17,9 @@ LANE_WIDTH = 32.0
 START_RADIUS = 26.0
 
 
-def draw_square(ctx, x, y, size):
-    """The plate with its digits and lane, its top-left at (x, y), size x size pixels."""
+def draw_square(ctx, x, y, size, captions=True):
+    """The plate with its digits and lane, its top-left at (x, y), size x size pixels;
+    the captions beside the lane only read when the plate is drawn large."""
     k = size / float(SIZE)
     ctx.save()
     ctx.translate(x, y)
@@ -43,9 +45,11 @@ def draw_square(ctx, x, y, size):
     ctx.set_source_rgba(*WHITE)
     ctx.fill()
 
-    for caption, edge, anchor in (("KELVANE", sx - 44, "baseline-right"), ("QARN", sx + 44, "baseline-left")):
-        text(ctx, caption, TITLE_FAMILY, 54, edge, 470, WHITE, weight="Bold", spacing_px=3,
-             anchor=anchor)
+    if captions:
+        for caption, edge, anchor in (("KELVANE", sx - 44, "baseline-right"),
+                                      ("QARN", sx + 44, "baseline-left")):
+            text(ctx, caption, TITLE_FAMILY, 54, edge, 470, WHITE, weight="Bold", spacing_px=3,
+                 anchor=anchor)
     ctx.restore()
 
 

@@ -22,7 +22,8 @@ def _accent(ctx, x, top, bottom):
 def intro_screen1():
     surface, ctx = new_surface(1280, 720)
     cap_top, baseline = 110.0, 310.0
-    size = size_for_ink_height(ctx, "QARN", TITLE_FAMILY, baseline - cap_top, "Bold")
+    # Sized by a flat capital: the Q's tail would shrink the letters below the bar's top.
+    size = size_for_ink_height(ctx, "H", TITLE_FAMILY, baseline - cap_top, "Bold")
     text(ctx, "QARN", TITLE_FAMILY, size, LEFT, baseline, CHARCOAL, weight="Bold",
          spacing_px=size * 0.03)
     _accent(ctx, LEFT - 34, cap_top, baseline)
@@ -49,7 +50,7 @@ def intro_screen3():
     surface, ctx = new_surface(1280, 720)
     cap = 66.0
     first_base, second_base = 180.0, 180.0 + cap + 30.0
-    size = size_for_ink_height(ctx, "A JOURNEY THROUGH", TITLE_FAMILY, cap, "Bold")
+    size = size_for_ink_height(ctx, "H", TITLE_FAMILY, cap, "Bold")
     text(ctx, "A JOURNEY THROUGH", TITLE_FAMILY, size, LEFT, first_base, CHARCOAL, weight="Bold",
          spacing_px=size * 0.03)
     text(ctx, "HOME-COMPUTER HISTORY", TITLE_FAMILY, size, LEFT, second_base, ORANGE,

@@ -70,16 +70,18 @@ TEST(SampleHistory, ReadersNeverSeeTornCopiesOrAnchors) {
   constexpr int kBlocks = 20000;
   auto valueAt = [](int64_t position) { return static_cast<int16_t>(position % 65536 - 32768); };
   std::atomic<bool> done{false};
+  std::atomic<int64_t> accepted{0};
   std::thread writer([&] {
     std::vector<int16_t> block(kBlock * 2);
-    for (int64_t b = 0; b < kBlocks; ++b) {
+    // On a loaded machine the reader may not run at all during the first
+    // blocks: write on until it has checked a few copies (within a bound).
+    for (int64_t b = 0; b < kBlocks || (accepted < 100 && b < 100 * kBlocks); ++b) {
       for (int i = 0; i < kBlock; ++i) block[2 * i] = block[2 * i + 1] = valueAt(b * kBlock + i);
       history->Append(block.data(), kBlock);
       history->SetHeard((b + 1) * 1'000'000, 0, b + 1);
     }
     done = true;
   });
-  int64_t accepted = 0;
   std::array<float, 1024> out;
   for (int64_t round = 0; !done; ++round) {
     int64_t heard = history->HeardPosition(60'000'000'000);

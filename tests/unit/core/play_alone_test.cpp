@@ -42,10 +42,9 @@ class PlayAlone : public ::testing::Test {
   void SetUp() override {
     endRequested = false;
     ASSERT_TRUE(DisplayStartUpOnDevice(std::make_unique<gfx::RecordingDevice>(), DisplaySettings{}));
-    for (EffectClassId id : {EffectClassId::Background, EffectClassId::QarnLogo, EffectClassId::UKLogo,
-                             EffectClassId::MainLogo, EffectClassId::Logo08, EffectClassId::Strip,
-                             EffectClassId::Logo3D, EffectClassId::ZoomText, EffectClassId::RGBSplit,
-                             EffectClassId::Wireframe, EffectClassId::InfoText, kPlayed}) {
+    using enum EffectClassId;
+    for (EffectClassId id : {Background, QarnLogo, UKLogo, MainLogo, Logo08, Strip, Logo3D, ZoomText, RGBSplit,
+                             Wireframe, InfoText, kPlayed}) {
       classes.push_back(std::make_unique<RecordingEffectClass>(id, &log));
     }
   }

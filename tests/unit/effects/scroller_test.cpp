@@ -10,8 +10,7 @@
 #include "platform/text/glyph_meshes.h"
 #include "render/camera.h"
 #include "render/mesh.h"
-#include "tests/support/effects/recorded_scene.h"
-#include "tests/support/effects/scene_data.h"
+#include "tests/support/effects/effect_scene.h"
 
 namespace {
 
@@ -19,22 +18,13 @@ using gfx::RecordedCall;
 
 constexpr uint8_t kPoundIndex = 67;  // after the space, the letters, the digits, "-=!" and the quote
 
-class Scroller : public scenetest::RecordedScene {
+class Scroller : public scenetest::EffectScene<CScroller, EffectClassId::Scroller> {
  protected:
-  static void SetUpTestSuite() {
-    RecordedScene::SetUpTestSuite();
-    scenetest::PreloadEverything();
-  }
-  CScroller* Start() {
-    auto* scroller = dynamic_cast<CScroller*>(CreateEffect(EffectClassId::Scroller, 100.0f));
-    demo->AddEffect(scroller);
-    return scroller;
-  }
   // Whatever the installed fonts: every letter one font unit wide, so
   // positions are easy to follow, and a mesh of one triangle of its own, so
   // its draws can be told apart (markers[g] is the label of glyph g's).
   CScroller* StartWithMarkers() {
-    CScroller* scroller = Start();
+    CScroller* scroller = Start(100.0f);
     scroller->glyphAdvances.fill(1.0f);
     gfx::MeshData data;
     data.vertices.resize(3);
@@ -75,7 +65,7 @@ class Scroller : public scenetest::RecordedScene {
 };
 
 TEST_F(Scroller, EveryCharacterOfTheSetHasItsPositionAndEveryOtherByteTheSpace) {
-  CScroller* scroller = Start();
+  CScroller* scroller = Start(100.0f);
   ASSERT_EQ(GlyphCount, 94u) << "the list itself: 94 characters";
   for (int byte = 0; byte < 256; ++byte) {
     const char* found = static_cast<const char*>(std::memchr(ScrollCharset, byte, GlyphCount));
@@ -183,7 +173,7 @@ TEST_F(Scroller, DrawsFromItsOwnCameraWithDepthAndClockwiseCulling) {
 
 TEST_F(Scroller, LettersComeFromTheFontInTheOrderOfTheSet) {
   if (!text::FindLetterFace()) GTEST_SKIP() << "no heavy condensed face is installed";
-  CScroller* scroller = Start();
+  CScroller* scroller = Start(100.0f);
   auto glyph = [&](char c) { return scroller->glyphIndex[static_cast<unsigned char>(c)]; };
   EXPECT_GT(scroller->glyphAdvances[glyph(' ')], 0.0f);
   EXPECT_FALSE(scroller->glyphMeshes[glyph(' ')]) << "a space has no outline";

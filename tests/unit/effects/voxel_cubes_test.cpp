@@ -5,11 +5,11 @@
 #include <vector>
 
 #include "assets/assets.h"
-#include "render/texture.h"
 #include "core/effect_class.h"
+#include "data/resource_ids.h"
 #include "effects/voxel_cubes.h"
-#include "tests/support/effects/recorded_scene.h"
-#include "tests/support/effects/scene_data.h"
+#include "render/texture.h"
+#include "tests/support/effects/effect_scene.h"
 
 namespace {
 
@@ -17,24 +17,15 @@ using gfx::RecordedCall;
 using gfx::RecordingDevice;
 using scenetest::RecordedDraw;
 
-class VoxelCubes : public scenetest::RecordedScene {
+class VoxelCubes : public scenetest::EffectScene<CVoxelCubes, EffectClassId::VoxelCubes> {
  protected:
-  static void SetUpTestSuite() {
-    RecordedScene::SetUpTestSuite();
-    scenetest::PreloadEverything();
-  }
-  CVoxelCubes* Start() {
-    auto* cubes = dynamic_cast<CVoxelCubes*>(CreateEffect(EffectClassId::VoxelCubes, 5.0f));
-    demo->AddEffect(cubes);
-    return cubes;
-  }
   std::string SliceLabel(const CVoxelCubes* cubes, size_t i) const {
     return RecordingDevice::LabelOf(cubes->slices[i]->surface.get());
   }
 };
 
 TEST_F(VoxelCubes, SixteenSquaresNineInTheFirstRowSevenInTheSecond) {
-  CVoxelCubes* cubes = Start();
+  CVoxelCubes* cubes = Start(5.0f);
   Device().ClearCalls();
   cubes->Render();
   // After the 16 slice quads: a frame and a picture per square.
@@ -62,7 +53,7 @@ TEST_F(VoxelCubes, SixteenSquaresNineInTheFirstRowSevenInTheSecond) {
 }
 
 TEST_F(VoxelCubes, EachSquareShowsItsOwnSliceInOrder) {
-  CVoxelCubes* cubes = Start();
+  CVoxelCubes* cubes = Start(5.0f);
   Device().ClearCalls();
   cubes->Render();
   std::vector<std::string> shown;
@@ -95,7 +86,7 @@ std::vector<SliceWork> SliceWorkOf(const std::vector<RecordedCall>& calls, const
 }
 
 TEST_F(VoxelCubes, EverySliceIsClearedOpaqueBlackThenComputedAndTheTargetIsRestored) {
-  CVoxelCubes* cubes = Start();
+  CVoxelCubes* cubes = Start(5.0f);
   Device().ClearCalls();
   const std::string before = RecordingDevice::LabelOf(Device().CurrentRenderTarget().get());
   cubes->Render();
@@ -112,7 +103,7 @@ TEST_F(VoxelCubes, EverySliceIsClearedOpaqueBlackThenComputedAndTheTargetIsResto
 }
 
 TEST_F(VoxelCubes, TheSliceQuadCoversTheTargetAndCarriesTheDepth) {
-  CVoxelCubes* cubes = Start();
+  CVoxelCubes* cubes = Start(5.0f);
   Device().ClearCalls();
   cubes->Render();
   std::vector<float> depths;
@@ -133,7 +124,7 @@ TEST_F(VoxelCubes, TheSliceQuadCoversTheTargetAndCarriesTheDepth) {
 }
 
 TEST_F(VoxelCubes, WithoutAPassEverySliceStaysClearedAndNothingElseIsDrawnIntoIt) {
-  CVoxelCubes* cubes = Start();
+  CVoxelCubes* cubes = Start(5.0f);
   // A program without the voxel technique: Begin gives no pass.
   cubes->voxelProgram = GetShader(ShaderId::FlatShaded);
   ASSERT_NE(cubes->voxelProgram, nullptr);
@@ -157,7 +148,7 @@ TEST_F(VoxelCubes, WithoutAPassEverySliceStaysClearedAndNothingElseIsDrawnIntoIt
 }
 
 TEST_F(VoxelCubes, ASliceWithoutASurfaceIsSkippedNotClearedOverTheFrame) {
-  CVoxelCubes* cubes = Start();
+  CVoxelCubes* cubes = Start(5.0f);
   cubes->slices[3]->surface.reset();
   Device().ClearCalls();
   const std::string before = RecordingDevice::LabelOf(Device().CurrentRenderTarget().get());
