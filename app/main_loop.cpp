@@ -44,6 +44,8 @@ class PresentationDriver : public FrameLoopDriver {
     if (start) {
       skip.emplace(*start);
       clock.emplace(kStartStepsPerSecond);
+      // A run from the beginning at a fixed step never holds Space.
+      SetSpeedUpKeyQuery(nullptr);
     }
   }
 
@@ -62,6 +64,7 @@ class PresentationDriver : public FrameLoopDriver {
       if (skipping) return;
       skip.reset();
       clock.reset();  // real time from here on
+      SetSpeedUpKeyQuery(IsSpeedUpKeyHeld);
     } else {
       FrameClock::Tick();
       GetDemo()->RunFrame();

@@ -19,12 +19,18 @@ bool ReachedTime(const CDemo& demo, double time) { return !demo.loading && demo.
 
 StartSkip::StartSkip(double startTime) : start(startTime) { BeginMusicSkip(); }
 
-StartSkip::~StartSkip() { Finish(); }
+StartSkip::~StartSkip() {
+  if (done) return;
+  StopDiscarding();
+  CancelMusicSkip();
+}
 
 bool StartSkip::BeforeFrame(const CDemo& demo) {
   if (done) return false;
   if (ReachedTime(demo, start)) {
-    Finish();
+    done = true;
+    StopDiscarding();
+    EndMusicSkip();
     return false;
   }
   // The loading bar is drawn as ever; from the frame after the music
@@ -36,9 +42,7 @@ bool StartSkip::BeforeFrame(const CDemo& demo) {
   return true;
 }
 
-void StartSkip::Finish() {
-  if (done) return;
-  done = true;
+void StartSkip::StopDiscarding() {
   if (discarding) SetDiscard(false);
-  EndMusicSkip();
+  discarding = false;
 }

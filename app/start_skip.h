@@ -18,8 +18,8 @@ bool ReachedTime(const CDemo& demo, double time);
 class StartSkip {
  public:
   explicit StartSkip(double startTime);
-  // Ends the skip if BeforeFrame has not: the device draws and the music
-  // plays again.
+  // A skip BeforeFrame has not ended stops here (the run ended before its
+  // start): the device draws again and the music stays silent.
   ~StartSkip();
   StartSkip(const StartSkip&) = delete;
   StartSkip& operator=(const StartSkip&) = delete;
@@ -29,7 +29,7 @@ class StartSkip {
   bool BeforeFrame(const CDemo& demo);
 
  private:
-  void Finish();
+  void StopDiscarding();
 
   double start;
   bool discarding = false;

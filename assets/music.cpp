@@ -53,6 +53,8 @@ void BeginMusicSkip() { audio::BeginSkip(); }
 
 void EndMusicSkip() { audio::EndSkip(); }
 
+void CancelMusicSkip() { audio::CancelSkip(); }
+
 void UseMusicClock() { audio::UseClock(); }
 
 void AdvanceMusicClock(double seconds, std::vector<int16_t>* heard) { audio::AdvanceClock(seconds, heard); }

@@ -38,6 +38,8 @@ const float* GetSpectrum();
 // throughout.
 void BeginMusicSkip();
 void EndMusicSkip();
+// Ends the skip with nothing played, for a run that stops before its start.
+void CancelMusicSkip();
 
 // Fixed-step runs (capture, frames, tests): call before InitSound. No
 // sound device is used; the music moves on only by AdvanceMusicClock, so

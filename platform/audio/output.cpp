@@ -133,6 +133,11 @@ class Output {
     history.SetHeard(produced, 0, 0);
   }
 
+  void CancelSkip() {
+    skipping = false;
+    skippedStream = nullptr;
+  }
+
   void SetPlaying(Stream* stream) {
     if (skipping) {
       skippedStream = stream;
@@ -217,6 +222,7 @@ void AdvanceClock(double seconds, std::vector<int16_t>* heard) { TheOutput().Adv
 const float* HeardSpectrum() { return TheOutput().HeardSpectrum(); }
 void BeginSkip() { TheOutput().BeginSkip(); }
 void EndSkip() { TheOutput().EndSkip(); }
+void CancelSkip() { TheOutput().CancelSkip(); }
 void StartPlaying(Stream* stream) { TheOutput().SetPlaying(stream); }
 void StopPlaying(Stream* stream) { TheOutput().StopPlaying(stream); }
 

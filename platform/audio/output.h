@@ -37,6 +37,8 @@ void BeginSkip();
 // samples just before that point are decoded into the history as well, so
 // the spectrum is at once that of a run that played throughout.
 void EndSkip();
+// Ends a skip without playing anything: the run stops before its start.
+void CancelSkip();
 
 // The kSpectrumBands magnitudes (see spectrum_analyser.h for the scaling)
 // of the kSpectrumWindow samples that end where the listener is now. For

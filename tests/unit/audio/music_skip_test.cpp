@@ -129,3 +129,20 @@ TEST_F(MusicSkipOnTheClock, WithoutMusicASkipLeavesSilence) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(MusicSkipOnTheClock, ACancelledSkipPlaysNothing) {
+  BeginMusicSkip();
+  MusicStream* music = OpenMusic(ResourceId::Soundtrack);
+  PlayMusic(music);
+  for (int frame = 0; frame < 120; ++frame) AdvanceMusicClock(kStep);
+  CancelMusicSkip();
+  AdvanceMusicClock(0.5);
+  const float* spectrum = GetSpectrum();
+  for (int band = 0; band < 512; ++band) ASSERT_EQ(spectrum[band], 0.0f) << band;
+  StopMusic(music);
+  CloseMusic(music);
+}
+
+}  // namespace
