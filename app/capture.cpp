@@ -9,19 +9,19 @@
 #include <cstdio>
 #include <cstring>
 #include <deque>
-#include <limits>
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "app/display.h"
 #include "app/fixed_step_run.h"
-#include "app/start_skip.h"
+#include "app/frame_writer.h"
+#include "app/output_paths.h"
 #include "assets/music.h"
 #include "assets/raw_resource.h"
 #include "data/resource_ids.h"
-#include "platform/formats/png_encoder.h"
 #include "platform/os/child_process.h"
+#include "platform/os/report.h"
 
 namespace {
 
@@ -36,8 +36,6 @@ double PlannedLength(const PlayOptions& play) {
   return play.effect == EffectClassId::None ? kPresentationLength : kLoadingLength + play.seconds;
 }
 
-void Fail(const std::string& message) { std::fprintf(stderr, "kelvane: %s\n", message.c_str()); }
-
 // ffmpeg reads a name starting with "-" as an option and one with a colon as
 // a protocol (pipe:, tee:, ...); its file protocol makes any name a file.
 std::string AsFile(const std::string& path) { return "file:" + path; }
@@ -46,7 +44,8 @@ std::string AsFile(const std::string& path) { return "file:" + path; }
 class Progress {
  public:
   // Frames are counted from 0; those before `first` were skipped, not drawn.
-  Progress(long first, long expectedFrames) : first(first), expected(expectedFrames), terminal(isatty(STDERR_FILENO)) {}
+  Progress(long first, long expectedFrames)
+      : first(first), expected(expectedFrames), terminal(isatty(STDERR_FILENO)) {}
 
   void Frame(long done) {
     auto now = Clock::now();
@@ -96,13 +95,19 @@ class VideoWriter {
                                        "pipe:0", "-c:v", "libx264", "-preset", "veryfast", "-crf", "18",
                                        "-pix_fmt", "yuv420p", "-f", "mp4", AsFile(videoOnly)},
                                       error);
-    if (!encoder) Fail(error + " (the capture needs the ffmpeg program: apt-get install ffmpeg)");
+    if (!encoder) os::Report(error + " (the capture needs the ffmpeg program: apt-get install ffmpeg)");
     return encoder != nullptr;
   }
 
   bool Write(const std::vector<uint8_t>& rgba) {
     if (encoder->Write(rgba.data(), rgba.size())) return true;
-    Fail("ffmpeg stopped taking frames (see its message above; is the disk full?)");
+    // The folder was checked before the first frame, so what is left is
+    // mostly the disk filling up on the way.
+    if (DiskFull(videoOnly)) {
+      os::Report("the disk holding " + path + " is full");
+    } else {
+      os::Report("ffmpeg stopped taking frames (see its message above)");
+    }
     return false;
   }
 
@@ -113,38 +118,44 @@ class VideoWriter {
     std::remove(path.c_str());
   }
 
-  // Ends the video and muxes the soundtrack, which starts musicOffset
-  // seconds after the video's first frame (before it when negative: the
-  // video began part-way); without music the video stays silent.
-  bool Finish(bool withMusic, double musicOffset) {
+  // Ends the video of `frames` frames and muxes the soundtrack, which
+  // starts musicOffset seconds after the video's first frame (before it
+  // when negative: the video began part-way); without music the video
+  // stays silent. The video keeps every one of its frames: music that ends
+  // early leaves the rest silent, music that goes on is cut where the
+  // pictures end.
+  bool Finish(bool withMusic, double musicOffset, long frames) {
     int code = encoder->Finish();
     encoder.reset();
     if (code != 0) {
-      Fail("ffmpeg could not encode the video (exit code " + std::to_string(code) + ")");
+      os::Report("ffmpeg could not encode the video (exit code " + std::to_string(code) + ")");
       return false;
     }
     std::vector<std::string> mux = {"ffmpeg", "-hide_banner", "-loglevel", "error", "-nostdin", "-y",
                                     "-i",     AsFile(videoOnly)};
     uint32_t musicSize = 0;
-    const void* musicBytes = withMusic ? LoadRawResource(IdNumber(ResourceId::Soundtrack), "MUSIC", &musicSize) : nullptr;
+    const void* musicBytes =
+        withMusic ? LoadRawResource(IdNumber(ResourceId::Soundtrack), "MUSIC", &musicSize) : nullptr;
     if (musicBytes) {
       if (!WriteMusic(musicBytes, musicSize)) return false;
       char offset[32];
       std::snprintf(offset, sizeof offset, "%.6f", std::fabs(musicOffset));
-      // A delayed start shifts the music; an earlier one cuts its beginning.
+      char length[32];
+      std::snprintf(length, sizeof length, "%.6f", static_cast<double>(frames) / fps);
+      // A later start shifts the music; an earlier one cuts its beginning.
       mux.insert(mux.end(), {musicOffset >= 0 ? "-itsoffset" : "-ss", offset, "-f", "mp3", "-i", AsFile(music),
-                             "-map", "0:v", "-map", "1:a", "-shortest"});
+                             "-map", "0:v", "-map", "1:a", "-t", length});
     }
     mux.insert(mux.end(), {"-c", "copy", "-movflags", "+faststart", AsFile(path)});
     std::string error;
     auto muxer = os::ChildProcess::Start(mux, error);
     if (!muxer) {
-      Fail(error);
+      os::Report(error);
       return false;
     }
     code = muxer->Finish();
     if (code != 0) {
-      Fail("ffmpeg could not write " + path + " (exit code " + std::to_string(code) + ")");
+      os::Report("ffmpeg could not write " + path + " (exit code " + std::to_string(code) + ")");
       std::remove(path.c_str());  // a half-written video must not pass for a finished one
     }
     return code == 0;
@@ -157,7 +168,7 @@ class VideoWriter {
     FILE* file = std::fopen(music.c_str(), "wb");
     bool written = file && std::fwrite(bytes, 1, size, file) == size;
     if (file && std::fclose(file) != 0) written = false;
-    if (!written) Fail("cannot write " + music + ": " + std::strerror(errno));
+    if (!written) os::Report("cannot write " + music + ": " + std::strerror(errno));
     return written;
   }
 
@@ -169,72 +180,20 @@ class VideoWriter {
   std::unique_ptr<os::ChildProcess> encoder;
 };
 
-// PNG pictures at chosen frames and timeline times.
-class FrameWriter {
- public:
-  // Times are met in order as the clock runs, so they are kept sorted.
-  explicit FrameWriter(const CaptureOptions& options)
-      : folder(options.framesFolder), atTimes(Sorted(options.atTimes)), atFrames(Sorted(options.atFrames)) {}
-
-  bool Wanted() const { return !folder.empty(); }
-
-  // True when this frame is one asked for; a time is reached by the first
-  // frame after loading whose timeline clock has got to it.
-  bool Matches(long frame, const CDemo& demo) {
-    bool match = false;
-    for (long wanted : atFrames) match |= wanted == frame;
-    while (nextTime < atTimes.size() && ReachedTime(demo, atTimes[nextTime])) {
-      ++nextTime;
-      match = true;
-    }
-    return match;
-  }
-
-  bool Write(long frame, float time, const std::vector<uint8_t>& rgba, uint32_t width, uint32_t height) {
-    char name[64];
-    std::snprintf(name, sizeof name, "/frame%06ld_t%07.3f.png", frame, time);
-    std::string path = folder + name;
-    if (formats::WritePngFile(path, rgba.data(), width, height, formats::PngChannels::Rgba)) {
-      std::fprintf(stderr, "wrote %s\n", path.c_str());
-      return true;
-    }
-    Fail("cannot write " + path);
-    return false;
-  }
-
-  // The lowest frame number asked for; none: past every frame.
-  long FirstFrame() const { return atFrames.empty() ? std::numeric_limits<long>::max() : atFrames.front(); }
-
-  // Frames asked for by time are all behind us, and so are those by number.
-  bool AllWritten(long frame) const {
-    if (nextTime < atTimes.size()) return false;
-    for (long wanted : atFrames) {
-      if (wanted > frame) return false;
-    }
-    return true;
-  }
-
- private:
-  template <typename T>
-  static std::vector<T> Sorted(std::vector<T> values) {
-    std::sort(values.begin(), values.end());
-    values.erase(std::unique(values.begin(), values.end()), values.end());
-    return values;
-  }
-
-  std::string folder;
-  std::vector<double> atTimes;
-  std::vector<long> atFrames;
-  size_t nextTime = 0;
-};
-
 }  // namespace
 
 int RunCapture(const CaptureOptions& options, const PlayOptions& play) {
+  // Where the run writes is checked before anything is drawn.
+  std::string error;
+  if ((!options.videoPath.empty() && !CheckVideoPath(options.videoPath, error)) ||
+      (!options.framesFolder.empty() && !PrepareFramesFolder(options.framesFolder, error))) {
+    os::Report(error);
+    return 1;
+  }
   FixedStepRun::UseFixedStep();
   InitSound();
   if (!DisplayStartUpHeadless(options.display)) {
-    Fail("cannot create an OpenGL context without a display (EGL with Mesa is needed)");
+    os::Report("cannot create an OpenGL context without a display (EGL with Mesa is needed)");
     DisplayTeardown();
     return 1;
   }
@@ -254,17 +213,19 @@ int RunCapture(const CaptureOptions& options, const PlayOptions& play) {
   bool ok = true;
   int exitCode = 0;  // 2 for a request the run shows to be impossible
   double musicStart = -1;
-  double videoStart = 0;
+  long firstFrame = 0;
+  long framesRun = 0;
   {
     FixedStepRun run(options.fps, play);
     CDemo& demo = run.Demo();
     if (play.start) run.SkipTo(*play.start);
-    const long firstFrame = run.Frames();
+    firstFrame = run.Frames();
     if (frames.Wanted() && frames.FirstFrame() < firstFrame) {
-      Fail("'--at-frame " + std::to_string(frames.FirstFrame()) + "' lies before '--start', at frame " +
-           std::to_string(firstFrame));
+      os::Report("'--at-frame " + std::to_string(frames.FirstFrame()) + "' lies before '--start', at frame " +
+                 std::to_string(firstFrame));
       exitCode = 2;
     }
+    ok = exitCode == 0;
     Progress progress(firstFrame, static_cast<long>(PlannedLength(play) * options.fps));
     // Readbacks travel while later frames draw; each is written when it
     // arrives, oldest first.
@@ -279,7 +240,7 @@ int RunCapture(const CaptureOptions& options, const PlayOptions& play) {
       Readback done = travelling.front();
       travelling.pop_front();
       if (!DeviceCollectBackBufferRead(pixels)) {
-        Fail("cannot read the picture back");
+        os::Report("cannot read the picture back");
         return false;
       }
       if (video && !video->Write(pixels)) return false;
@@ -288,11 +249,10 @@ int RunCapture(const CaptureOptions& options, const PlayOptions& play) {
 
     const double longest = PlannedLength(play) + kOverrun;
     const long lastFrame = static_cast<long>(longest * options.fps);
-    ok = exitCode == 0;
     while (ok && !endRequested) {
       const long frame = run.Frames();
       if (frame > lastFrame) {
-        Fail("the presentation did not end after " + std::to_string(static_cast<int>(longest)) + " s");
+        os::Report("the presentation did not end after " + std::to_string(static_cast<int>(longest)) + " s");
         ok = false;
         break;
       }
@@ -306,7 +266,7 @@ int RunCapture(const CaptureOptions& options, const PlayOptions& play) {
           requested = ok && DeviceRequestBackBufferRead();
         }
         if (ok && !requested) {
-          Fail("cannot read the picture back");
+          os::Report("cannot read the picture back");
           ok = false;
         }
         if (ok) travelling.push_back(current);
@@ -316,15 +276,18 @@ int RunCapture(const CaptureOptions& options, const PlayOptions& play) {
     }
     while (ok && !travelling.empty()) ok = writeOldest();
     if (ok && frames.Wanted() && !frames.AllWritten(run.Frames() - 1)) {
-      Fail("some frames asked for lie past the end of the presentation (" + std::to_string(run.Frames()) +
-           " frames, timeline " + std::to_string(demo.time) + " s)");
+      os::Report("some frames asked for lie past the end of the presentation (" + std::to_string(run.Frames()) +
+                 " frames, timeline " + std::to_string(demo.time) + " s)");
       ok = false;
     }
     if (ok) progress.Done(run.Frames());
     musicStart = run.MusicStart();
-    videoStart = static_cast<double>(firstFrame) / options.fps;
+    framesRun = run.Frames();
   }
-  if (video && ok) ok = video->Finish(musicStart >= 0, musicStart - videoStart);
+  if (video && ok) {
+    const double videoStart = static_cast<double>(firstFrame) / options.fps;
+    ok = video->Finish(musicStart >= 0, musicStart - videoStart, framesRun - firstFrame);
+  }
   if (video && !ok) video->Abandon();
   video.reset();
   DisplayTeardown();

@@ -1,14 +1,15 @@
 #include "app/command_line.h"
 
 #include <cerrno>
-#include <cstdio>
 #include <cmath>
+#include <cstdio>
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
 #include <map>
 
 #include "core/effect_class.h"
+
 
 namespace {
 
@@ -174,6 +175,49 @@ constexpr OptionRow kOptions[] = {
      }},
 };
 
+// A time the run cannot reach is refused before minutes of rendering. The
+// presentation ends where the timeline's last effect expires (that effect
+// has no outro); an effect played alone ends the run after its seconds.
+// The last row may start a frame late and the frame in which the run ends
+// is still drawn, so two frames more are allowed.
+bool CheckTimesWithinRun(const CommandLine& options, std::string& error) {
+  const bool alone = options.play.effect != EffectClassId::None;
+  const double end = PlayEnd(options.play);
+  const double latest = end + 2.0 / options.capture.fps;
+  for (double time : options.capture.atTimes) {
+    if (time <= latest) continue;
+    char text[160];
+    std::snprintf(text, sizeof text,
+                  alone ? "'--at %g': past the end of the run, which plays the effect for %g s"
+                        : "'--at %g': past the end of the presentation, which ends at %g s",
+                  time, end);
+    error = text;
+    return false;
+  }
+  return true;
+}
+
+// A start past the end leaves nothing to show; a picture before the start
+// is never drawn.
+bool CheckStart(const CommandLine& options, std::string& error) {
+  const std::optional<double> start = options.play.start;
+  if (!start) return true;
+  char text[96];
+  const double end = PlayEnd(options.play);
+  if (*start > end) {
+    std::snprintf(text, sizeof text, "'--start %g': the run ends at %g s", *start, end);
+    error = text;
+    return false;
+  }
+  for (double at : options.capture.atTimes) {
+    if (at >= *start) continue;
+    std::snprintf(text, sizeof text, "'--at %g' lies before '--start %g'", at, *start);
+    error = text;
+    return false;
+  }
+  return true;
+}
+
 // Options that only make sense together.
 bool CheckCombination(const CommandLine& options, bool sizeGiven, bool secondsGiven, std::string& error) {
   const CaptureOptions& capture = options.capture;
@@ -181,22 +225,7 @@ bool CheckCombination(const CommandLine& options, bool sizeGiven, bool secondsGi
     error = "'--for' goes with '--effect ID'";
     return false;
   }
-  if (const std::optional<double> start = options.play.start) {
-    const double end = PlayEnd(options.play);
-    char text[96];
-    if (*start > end) {
-      std::snprintf(text, sizeof text, "'--start %g': the run ends at %g s", *start, end);
-      error = text;
-      return false;
-    }
-    for (double at : capture.atTimes) {
-      if (at < *start) {
-        std::snprintf(text, sizeof text, "'--at %g' lies before '--start %g'", at, *start);
-        error = text;
-        return false;
-      }
-    }
-  }
+  if (!CheckStart(options, error)) return false;
   bool picked = !capture.atTimes.empty() || !capture.atFrames.empty();
   if (picked && capture.framesFolder.empty()) {
     error = "'--at' and '--at-frame' go with '--frames DIR'";
@@ -210,7 +239,7 @@ bool CheckCombination(const CommandLine& options, bool sizeGiven, bool secondsGi
     error = "'--size', '--aspect' and '--fps' go with '--capture' or '--frames'";
     return false;
   }
-  return true;
+  return CheckTimesWithinRun(options, error);
 }
 
 const OptionRow* FindOption(const char* name) {

@@ -1,20 +1,18 @@
 #include "app/display.h"
 
-#include <cstdio>
 #include <string>
 
 #include "app/display_geometry.h"
 #include "app/display_modes.h"
 #include "app/setup_dialog.h"
 #include "platform/gfx/gl_device.h"
+#include "platform/os/report.h"
 
 namespace {
 
 // The video system stands where the graphics interface object stood: made
 // first, released last.
 std::unique_ptr<gfx::VideoSystem> videoSystem;
-
-void Report(const std::string& why) { std::fprintf(stderr, "kelvane: %s\n", why.c_str()); }
 
 void SetPictureGeometry(const DisplaySettings& settings) {
   ::SetPictureGeometry(settings.width, settings.height, settings.aspectIndex);
@@ -35,7 +33,7 @@ bool DisplayStartUp() {
   std::string error;
   videoSystem = gfx::VideoSystem::Open(&error);
   if (!videoSystem) {
-    Report(error);
+    os::Report(error);
     return false;
   }
   EnumerateDisplayModes();
@@ -58,7 +56,7 @@ bool DisplayStartUp() {
   // The window and its device come together.
   std::unique_ptr<gfx::Device> device = videoSystem->CreateWindowedDevice(options, &error);
   if (!device) {
-    Report(error);
+    os::Report(error);
     return false;
   }
   StartUpOnDevice(std::move(device), true);
@@ -74,7 +72,7 @@ bool DisplayStartUpHeadless(const DisplaySettings& settings) {
   std::string error;
   std::unique_ptr<gfx::Device> device = gfx::CreateHeadlessDevice(options, &error);
   if (!device) {
-    Report(error);
+    os::Report(error);
     return false;
   }
   StartUpOnDevice(std::move(device), false);

@@ -5,6 +5,14 @@
 #include "assets/music.h"
 #include "core/frame_clock.h"
 
+namespace {
+
+// A soundtrack that did not open is no music: the capture stays silent
+// rather than mux bytes that cannot be played.
+bool Plays(const MusicStream* music) { return music && music->stream; }
+
+}  // namespace
+
 void FixedStepRun::UseFixedStep() { UseMusicClock(); }
 
 FixedStepRun::FixedStepRun(int fps, const PlayOptions& play) : fps(fps), clock(fps) {
@@ -16,10 +24,10 @@ FixedStepRun::~FixedStepRun() { run.reset(); }
 void FixedStepRun::Step() {
   clock.Advance();
   FrameClock::Tick();
-  bool musicBefore = Demo().music != nullptr;
+  bool musicBefore = Plays(Demo().music);
   Demo().RunFrame();
   DevicePresent();
-  if (!musicBefore && Demo().music) musicStart = static_cast<double>(frames) / fps;
+  if (!musicBefore && Plays(Demo().music)) musicStart = static_cast<double>(frames) / fps;
   AdvanceMusicClock(clock.Step());
   ++frames;
 }

@@ -31,7 +31,8 @@ class FixedStepRun {
   CDemo& Demo() { return run->Demo(); }
   // Frames stepped so far; the next Step draws frame number Frames().
   long Frames() const { return frames; }
-  // When the music started, in seconds from frame 0; negative before.
+  // When the music started, in seconds from frame 0; negative before, and
+  // for good when the soundtrack could not be opened.
   double MusicStart() const { return musicStart; }
 
  private:

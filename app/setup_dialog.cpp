@@ -2,7 +2,6 @@
 
 #include <cmath>
 #include <cstdint>
-#include <cstdio>
 #include <string>
 #include <vector>
 
@@ -11,6 +10,7 @@
 #include "data/resource_ids.h"
 #include "platform/formats/bmp.h"
 #include "platform/os/embedded_resources.h"
+#include "platform/os/report.h"
 #include "platform/ui/dialog_window.h"
 
 namespace {
@@ -74,7 +74,7 @@ bool RunSetupDialog() {
   ui::DialogWindow window;
   std::string error;
   if (!window.Open(kCaption, layout.Width(), layout.Height(), kFontPixels * layout.scale, error)) {
-    std::fprintf(stderr, "kelvane: cannot show the setup dialog: %s\n", error.c_str());
+    os::Report("cannot show the setup dialog: " + error);
     return false;
   }
   const Picture picture = LoadPicture(window);

@@ -161,7 +161,7 @@ void CDemo::RunFrame() {
     // The split's strength: the music's share, eased in and out by the switch.
     if (rgbSplitProgram) rgbSplitProgram->SetFloat("g_fScale", GetSyncValue(SyncRow::RGBPhase) * rgbSplitAmount);
     // The height of each letterbox band, 0 when the picture fills the mode.
-    const float bar = (modeHeight - viewHeight) * 0.5f;
+    const float bar = LetterboxBand();
     // The picture through the split, inside the letterbox bands.
     DrawPostProcessQuad(rgbSplitProgram.get(), sceneTarget.get(), Vector2(-1.0f, bar - 1.0f),
                         Vector2(viewWidth, viewHeight));

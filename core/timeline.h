@@ -12,6 +12,6 @@ struct TimelineEntry {
 extern const TimelineEntry Timeline[];
 extern const int32_t TimelineRowCount;
 
-// When the last of the timeline's effects expires (its start plus its
-// duration, the latest of all rows); outros may run a little past it.
+// Timeline seconds at which the last of the table's effects expires: the
+// end of the presentation, bar the outros of effects that have one.
 float TimelineEnd();

@@ -2,10 +2,12 @@
 
 #include <array>
 #include <span>
+#include <string>
 #include <string_view>
 
 #include "data/resource_ids.h"
 #include "platform/os/embedded_resources.h"
+#include "platform/os/report.h"
 #include "render/texture.h"
 
 std::shared_ptr<gfx::Effect> shared2DProgram;
@@ -103,7 +105,11 @@ const Matrix4& GetOrthoMatrix() { return orthoMatrix; }
 
 std::shared_ptr<gfx::Effect> LoadShaderProgram(ShaderId id, const char* name) {
   const os::ResourceBytes bytes = os::FindResource(IdNumber(id), "RCDATA");
-  if (!device || !bytes.data) return nullptr;
+  if (!device) return nullptr;
+  if (!bytes.data) {
+    os::ReportAssetFailure(name ? name : "resource " + std::to_string(IdNumber(id)), "no such resource");
+    return nullptr;
+  }
   return device->CreateEffect(std::string_view(reinterpret_cast<const char*>(bytes.data), bytes.size),
                               name ? name : "");
 }

@@ -16,13 +16,13 @@ float SnapX(float x) { return std::trunc(x * virtualScaleX); }
 float SnapY(float y) { return std::trunc(y * virtualScaleY); }
 
 // The textured operations share their program set-up.
-void DrawTexturedStrip(const CTexture& texture, const VertexPosTColTex (&vertices)[4]) {
+void DrawTexturedStrip(const CTexture& texture, const VertexPosTColTex (&vertices)[4], const Matrix4& orthoMatrix) {
   gfx::Effect* effect = shared2DProgram.get();
   if (!GetDevice() || !effect) return;
   Set2DDrawStates();
   effect->SetTechnique("PosColTex2D");
   effect->SetTexture("g_Texture", texture.texture);
-  effect->SetMatrix("g_OrthogonalMatrix", GetOrthoMatrix());
+  effect->SetMatrix("g_OrthogonalMatrix", orthoMatrix);
   DrawUserPrimitives(effect, PosTColTex, gfx::PrimitiveType::TriangleStrip, 2, vertices);
 }
 
@@ -65,6 +65,11 @@ void DrawTexturedQuad(const CTexture* texture, const Vector2& position, const Ve
 
 void DrawTexturedQuadColours(const CTexture* texture, const Vector2& position, const Vector2& size, uint32_t c0,
                              uint32_t c1, uint32_t c2, uint32_t c3) {
+  DrawTexturedQuadColours(GetOrthoMatrix(), texture, position, size, c0, c1, c2, c3);
+}
+
+void DrawTexturedQuadColours(const Matrix4& orthoMatrix, const CTexture* texture, const Vector2& position,
+                             const Vector2& size, uint32_t c0, uint32_t c1, uint32_t c2, uint32_t c3) {
   if (!texture) return;
   // Half a pixel in, so each texel lands whole on one pixel.
   const float x0 = SnapX(position.x) + 0.5f, y0 = SnapY(position.y) + 0.5f;
@@ -75,7 +80,7 @@ void DrawTexturedQuadColours(const CTexture* texture, const Vector2& position, c
       {{x1, y1, 0.0f, 1.0f}, c2, 1.0f, 1.0f},
       {{x1, y0, 0.0f, 1.0f}, c3, 1.0f, 0.0f},
   };
-  DrawTexturedStrip(*texture, vertices);
+  DrawTexturedStrip(*texture, vertices, orthoMatrix);
 }
 
 void DrawSprite(const CTexture* texture, const Vector2& position, const Vector2& size, float angle, uint32_t colour) {
@@ -91,7 +96,7 @@ void DrawSprite(const CTexture* texture, const Vector2& position, const Vector2&
     const Vector2 p = Rotate(offsets[i], angle);
     vertices[i] = {{cx + p.x + 0.5f, cy + p.y + 0.5f, 0.0f, 1.0f}, colour, kUV[i][0], kUV[i][1]};
   }
-  DrawTexturedStrip(*texture, vertices);
+  DrawTexturedStrip(*texture, vertices, GetOrthoMatrix());
 }
 
 void DrawPostProcessQuad(gfx::Effect* effect, const CTexture* texture, const Vector2& position, const Vector2& size) {

@@ -26,6 +26,10 @@ void DrawTexturedQuad(const CTexture* texture, const Vector2& position, const Ve
 // Corners: c0 bottom-left, c1 top-left, c2 bottom-right, c3 top-right.
 void DrawTexturedQuadColours(const CTexture* texture, const Vector2& position, const Vector2& size, uint32_t c0,
                              uint32_t c1, uint32_t c2, uint32_t c3);
+// The same through another orthographic matrix than the picture's, for a
+// target other than the picture (see MakePictureInModeOrthoMatrix).
+void DrawTexturedQuadColours(const Matrix4& orthoMatrix, const CTexture* texture, const Vector2& position,
+                             const Vector2& size, uint32_t c0, uint32_t c1, uint32_t c2, uint32_t c3);
 // Turned about its centre, clockwise for positive angles; at angle 0 the
 // texture lies a quarter-turn clockwise, at -pi/2 it is upright.
 void DrawSprite(const CTexture* texture, const Vector2& position, const Vector2& size, float angle, uint32_t colour);

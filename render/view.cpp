@@ -37,6 +37,8 @@ void SetPictureGeometry(float width, float height, int32_t aspectIndex) {
 
 const Vector2& GetPixelSize() { return pixelSize; }
 
+float LetterboxBand() { return (modeHeight - viewHeight) * 0.5f; }
+
 Matrix4 MakeOrthoMatrix(float viewWidth, float viewHeight) {
   // Off-centre, right-handed: left 0, right viewWidth, bottom viewHeight,
   // top 0, near 0, far 1000.
@@ -44,4 +46,11 @@ Matrix4 MakeOrthoMatrix(float viewWidth, float viewHeight) {
                  0.0f, -2.0f / viewHeight, 0.0f, 0.0f,
                  0.0f, 0.0f, 1.0f / (0.0f - 1000.0f), 0.0f,
                  -1.0f, 1.0f, 0.0f, 1.0f);
+}
+
+Matrix4 MakePictureInModeOrthoMatrix(float viewWidth, float viewHeight, float modeHeight) {
+  const float band = (modeHeight - viewHeight) * 0.5f;
+  Matrix4 m = MakeOrthoMatrix(viewWidth, modeHeight);
+  m.m[3][1] = 1.0f - 2.0f * band / modeHeight;
+  return m;
 }

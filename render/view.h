@@ -32,6 +32,10 @@ struct PictureGeometry {
 
 PictureGeometry ComputePictureGeometry(float width, float height, int32_t aspectIndex);
 
+// The height of each band above and below a letterboxed picture in the
+// display mode, 0 when the picture fills the mode.
+float LetterboxBand();
+
 // Sets the globals above and the pixel size for a mode.
 void SetPictureGeometry(float width, float height, int32_t aspectIndex);
 // (1 / display width, 1 / display height): one pixel of the display mode.
@@ -40,3 +44,8 @@ const Vector2& GetPixelSize();
 // Pixels with y down onto clip space: x 0..viewWidth to -1..+1, y
 // 0..viewHeight to +1..-1, z 0 to depth 0 (right-handed, near 0, far 1000).
 Matrix4 MakeOrthoMatrix(float viewWidth, float viewHeight);
+// The same picture pixels onto the picture's rectangle of a display mode
+// modeHeight pixels tall, for drawing on the back buffer: y 0..viewHeight
+// lands on the mode's rows between the two letterbox bands. Equal to
+// MakeOrthoMatrix when the picture fills the mode.
+Matrix4 MakePictureInModeOrthoMatrix(float viewWidth, float viewHeight, float modeHeight);

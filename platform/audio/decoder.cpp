@@ -7,6 +7,7 @@
 #include <climits>
 #include <cstdio>
 #include <mutex>
+#include <string>
 
 namespace audio {
 
@@ -54,6 +55,7 @@ struct Decoder::Impl {
   FileReader reader;  // outlives mh, which reads through it
   mpg123_handle* mh = nullptr;
   std::atomic<bool> finished{false};
+  std::string damage;
 
   ~Impl() {
     if (mh) mpg123_delete(mh);
@@ -63,27 +65,48 @@ struct Decoder::Impl {
 Decoder::Decoder(std::unique_ptr<Impl> impl_) : impl(std::move(impl_)) {}
 Decoder::~Decoder() = default;
 
-std::unique_ptr<Decoder> Decoder::Open(const FileCallbacks& file, const char* name) {
+std::unique_ptr<Decoder> Decoder::Open(const FileCallbacks& file, const char* name, std::string* why) {
   static std::once_flag initialised;
   std::call_once(initialised, [] { mpg123_init(); });
 
+  auto fail = [why](const std::string& reason) -> std::unique_ptr<Decoder> {
+    if (why) *why = reason;
+    return nullptr;
+  };
   auto impl = std::make_unique<Impl>();
   impl->reader.file = file;
   impl->reader.handle = file.open(name);
-  if (!impl->reader.handle) return nullptr;
+  if (!impl->reader.handle) return fail("cannot be opened");
+  // The end's position is the size (mode 2: from the end, 0: from the start).
+  if (file.seek(impl->reader.handle, 0, 2) == 0) return fail("empty file");
+  file.seek(impl->reader.handle, 0, 0);
   impl->mh = mpg123_new(nullptr, nullptr);
-  if (!impl->mh) return nullptr;
+  if (!impl->mh) return fail("the MP3 decoder cannot start");
   mpg123_handle* mh = impl->mh;
   mpg123_param(mh, MPG123_ADD_FLAGS, MPG123_QUIET | MPG123_FORCE_STEREO, 0.0);
   // One output format only, so that neither the player nor the spectrum
   // ever has to convert; mpg123 doubles mono and resamples other rates.
   mpg123_format_none(mh);
-  if (mpg123_format(mh, kSampleRate, MPG123_STEREO, MPG123_ENC_SIGNED_16) != MPG123_OK) return nullptr;
-  if (mpg123_replace_reader_handle(mh, ReadFile, SeekFile, nullptr) != MPG123_OK) return nullptr;
-  if (mpg123_open_handle(mh, &impl->reader) != MPG123_OK) return nullptr;
+  if (mpg123_format(mh, kSampleRate, MPG123_STEREO, MPG123_ENC_SIGNED_16) != MPG123_OK ||
+      mpg123_replace_reader_handle(mh, ReadFile, SeekFile, nullptr) != MPG123_OK ||
+      mpg123_open_handle(mh, &impl->reader) != MPG123_OK) {
+    return fail(std::string("the MP3 decoder cannot read it (") + mpg123_strerror(mh) + ")");
+  }
   // Opening reads nothing yet; asking for the format decodes the first
   // frame, which is where a file that is no MPEG audio fails.
-  if (!OutputIsPinnedFormat(mh)) return nullptr;
+  if (!OutputIsPinnedFormat(mh)) return fail(std::string("no MPEG audio in it (") + mpg123_strerror(mh) + ")");
+  // The encoder's info frame tells how long the stream is; counting the
+  // frames that are really there tells a cut file from a whole one.
+  const off_t announced = mpg123_length(mh);
+  if (announced > 0 && mpg123_scan(mh) == MPG123_OK) {
+    const off_t present = mpg123_length(mh);
+    if (present >= 0 && present + kSampleRate / 10 < announced) {
+      char text[128];
+      std::snprintf(text, sizeof text, "cut off: %.1f s of the %.1f s it announces", double(present) / kSampleRate,
+                    double(announced) / kSampleRate);
+      impl->damage = text;
+    }
+  }
   return std::unique_ptr<Decoder>(new Decoder(std::move(impl)));
 }
 
@@ -111,6 +134,8 @@ bool Decoder::Seek(int64_t frame) {
   impl->finished.store(reached < 0 || reached < frame, std::memory_order_relaxed);
   return reached >= 0;
 }
+
+const std::string& Decoder::Damage() const { return impl->damage; }
 
 bool Decoder::Finished() const { return impl->finished.load(std::memory_order_relaxed); }
 

@@ -1,6 +1,7 @@
 #pragma once
 #include <cstdint>
 #include <memory>
+#include <string>
 
 #include "platform/audio/file_callbacks.h"
 
@@ -15,8 +16,9 @@ constexpr int32_t kChannels = 2;
 class Decoder {
  public:
   // Opens the file by name and decodes up to the first audio frame; none
-  // when the file does not open or holds nothing decodable.
-  static std::unique_ptr<Decoder> Open(const FileCallbacks& file, const char* name);
+  // when the file does not open or holds nothing decodable, with the reason
+  // in *why when it is given.
+  static std::unique_ptr<Decoder> Open(const FileCallbacks& file, const char* name, std::string* why = nullptr);
   ~Decoder();
   Decoder(const Decoder&) = delete;
   Decoder& operator=(const Decoder&) = delete;
@@ -31,6 +33,9 @@ class Decoder {
   // start would give at that frame. A frame past the end leaves nothing to
   // read. False when the stream cannot be moved.
   bool Seek(int64_t frame);
+  // What is wrong with a stream that still plays (it is shorter than it
+  // says, for instance); empty when nothing is known to be wrong.
+  const std::string& Damage() const;
 
  private:
   struct Impl;

@@ -3,6 +3,7 @@
 #include <spng.h>
 
 #include <memory>
+#include <string>
 
 namespace formats {
 
@@ -19,23 +20,28 @@ struct ContextDeleter {
 
 }  // namespace
 
-std::optional<gfx::ImageData> DecodePng(const void* data, size_t size) {
-  if (!data || size == 0) return std::nullopt;
+std::optional<gfx::ImageData> DecodePng(const void* data, size_t size, std::string* why) {
+  auto fail = [why](const std::string& reason) -> std::optional<gfx::ImageData> {
+    if (why) *why = reason;
+    return std::nullopt;
+  };
+  auto failed = [&fail](int code) { return fail(std::string("not a readable PNG (") + spng_strerror(code) + ")"); };
+  if (!data || size == 0) return fail("empty file");
   std::unique_ptr<spng_ctx, ContextDeleter> ctx(spng_ctx_new(0));
-  if (!ctx) return std::nullopt;
-  if (spng_set_png_buffer(ctx.get(), data, size) != 0) return std::nullopt;
-  if (spng_set_image_limits(ctx.get(), kMaxSide, kMaxSide) != 0) return std::nullopt;
-  if (spng_set_chunk_limits(ctx.get(), kMaxChunkBytes, kMaxChunkBytes) != 0) return std::nullopt;
-
+  if (!ctx) return fail("out of memory");
+  int code = spng_set_png_buffer(ctx.get(), data, size);
+  if (code == 0) code = spng_set_image_limits(ctx.get(), kMaxSide, kMaxSide);
+  if (code == 0) code = spng_set_chunk_limits(ctx.get(), kMaxChunkBytes, kMaxChunkBytes);
   spng_ihdr ihdr{};
-  if (spng_get_ihdr(ctx.get(), &ihdr) != 0) return std::nullopt;
+  if (code == 0) code = spng_get_ihdr(ctx.get(), &ihdr);
   size_t bytes = 0;
-  if (spng_decoded_image_size(ctx.get(), SPNG_FMT_RGBA8, &bytes) != 0) return std::nullopt;
-  if (bytes != size_t{ihdr.width} * ihdr.height * 4) return std::nullopt;
+  if (code == 0) code = spng_decoded_image_size(ctx.get(), SPNG_FMT_RGBA8, &bytes);
+  if (code != 0) return failed(code);
+  if (bytes != size_t{ihdr.width} * ihdr.height * 4) return fail("picture too large");
   // Deflate shrinks at most about 1032:1, so a file too small for its header's
   // picture is damaged: refuse it before allocating the picture.
   const size_t rowBytes = (size_t{ihdr.width} * ihdr.bit_depth * 4 + 7) / 8 + 1;
-  if (size_t{ihdr.height} * rowBytes > size * 1032 + 4096) return std::nullopt;
+  if (size_t{ihdr.height} * rowBytes > size * 1032 + 4096) return fail("file too short for its picture (cut off?)");
 
   gfx::ImageData image;
   image.width = ihdr.width;
@@ -43,12 +49,11 @@ std::optional<gfx::ImageData> DecodePng(const void* data, size_t size) {
   image.rgba.resize(bytes);
   // tRNS becomes alpha; gamma is left alone, the pictures were drawn for the
   // screen as they are.
-  if (spng_decode_image(ctx.get(), image.rgba.data(), bytes, SPNG_FMT_RGBA8, SPNG_DECODE_TRNS) != 0) {
-    return std::nullopt;
-  }
+  code = spng_decode_image(ctx.get(), image.rgba.data(), bytes, SPNG_FMT_RGBA8, SPNG_DECODE_TRNS);
   // The image can be complete before its last checksum: reading on to the
   // end chunk is what tells a whole file from a cut one.
-  if (spng_decode_chunks(ctx.get()) != 0) return std::nullopt;
+  if (code == 0) code = spng_decode_chunks(ctx.get());
+  if (code != 0) return failed(code);
   return image;
 }
 

@@ -49,8 +49,9 @@ struct XFileContent {
   std::vector<XMesh> meshes;
 };
 
-// The whole file checked and read; none when anything in it is malformed.
-std::optional<XFileContent> ParseXFile(const void* data, size_t size);
+// The whole file checked and read; none when anything in it is malformed,
+// with the reason, for the user, in *why when it is given.
+std::optional<XFileContent> ParseXFile(const void* data, size_t size, std::string* why = nullptr);
 
 struct XFileMesh {
   gfx::MeshData mesh;
@@ -66,7 +67,7 @@ struct XFileMesh {
 // materials follow those of the meshes before it. None without triangles.
 std::optional<XFileMesh> BuildXFileMesh(const XFileContent& content);
 
-// ParseXFile then BuildXFileMesh.
-std::optional<XFileMesh> LoadXFileMesh(const void* data, size_t size);
+// ParseXFile then BuildXFileMesh; the reason for none in *why when given.
+std::optional<XFileMesh> LoadXFileMesh(const void* data, size_t size, std::string* why = nullptr);
 
 }  // namespace formats

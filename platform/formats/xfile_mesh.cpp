@@ -176,10 +176,12 @@ std::optional<XFileMesh> BuildXFileMesh(const XFileContent& content) {
   return result;
 }
 
-std::optional<XFileMesh> LoadXFileMesh(const void* data, size_t size) {
-  std::optional<XFileContent> content = ParseXFile(data, size);
+std::optional<XFileMesh> LoadXFileMesh(const void* data, size_t size, std::string* why) {
+  std::optional<XFileContent> content = ParseXFile(data, size, why);
   if (!content) return std::nullopt;
-  return BuildXFileMesh(*content);
+  std::optional<XFileMesh> mesh = BuildXFileMesh(*content);
+  if (!mesh && why) *why = "no usable triangles (a mesh's indices or counts do not agree)";
+  return mesh;
 }
 
 }  // namespace formats

@@ -334,24 +334,28 @@ std::optional<Header> ReadHeader(const uint8_t* p, size_t size) {
 
 }  // namespace
 
-std::optional<XFileContent> ParseXFile(const void* data, size_t size) {
+std::optional<XFileContent> ParseXFile(const void* data, size_t size, std::string* why) {
+  auto fail = [why](const char* reason) -> std::optional<XFileContent> {
+    if (why) *why = reason;
+    return std::nullopt;
+  };
   const uint8_t* bytes = static_cast<const uint8_t*>(data);
-  if (!bytes) return std::nullopt;
+  if (!bytes || size == 0) return fail("empty file");
   std::optional<Header> header = ReadHeader(bytes, size);
-  if (!header) return std::nullopt;
+  if (!header) return fail("not an X file (no readable 'xof 03' header)");
 
   const uint8_t* body = bytes + 16;
   size_t bodySize = size - 16;
   std::vector<uint8_t> inflated;
   bool compressed = header->encoding == XEncoding::CompressedText || header->encoding == XEncoding::CompressedBinary;
   if (compressed) {
-    if (bodySize < 4) return std::nullopt;
+    if (bodySize < 4) return fail("compressed contents cut off");
     uint32_t total = static_cast<uint32_t>(body[0]) | (static_cast<uint32_t>(body[1]) << 8) |
                      (static_cast<uint32_t>(body[2]) << 16) | (static_cast<uint32_t>(body[3]) << 24);
     // The size counts the 16-byte header, which is not compressed.
-    if (total < 16) return std::nullopt;
+    if (total < 16) return fail("compressed contents damaged");
     std::optional<std::vector<uint8_t>> tokens = InflateMszip(body + 4, bodySize - 4, total - 16);
-    if (!tokens) return std::nullopt;
+    if (!tokens) return fail("compressed contents damaged or cut off");
     inflated = std::move(*tokens);
     body = inflated.data();
     bodySize = inflated.size();
@@ -363,7 +367,7 @@ std::optional<XFileContent> ParseXFile(const void* data, size_t size) {
   XFileContent content;
   content.encoding = header->encoding;
   content.floatBits = header->floatBits;
-  if (!Parser(*lexer, content).File()) return std::nullopt;
+  if (!Parser(*lexer, content).File()) return fail("malformed or cut-off contents");
   return content;
 }
 

@@ -1,7 +1,7 @@
-#include <cstdio>
 #include <map>
 
 #include "platform/gfx/effect_base.h"
+#include "platform/gfx/effect_errors.h"
 #include "platform/gfx/effect_parser.h"
 #include "platform/gfx/gl_device_impl.h"
 #include "platform/gfx/glsl_generator.h"
@@ -111,9 +111,10 @@ class GlEffect : public EffectBase {
         const auto key = std::make_pair(pass.vertexStage, pass.pixelStage);
         auto found = byStages.find(key);
         if (found == byStages.end()) {
-          std::string log;
-          if (!Link(pass, device.EmulatesClip(), &log)) {
-            *error = Name() + ": technique '" + desc.techniques[t].name + "', pass '" + pass.info.name + "':\n" + log;
+          std::string where, log;
+          if (!Link(pass, device.EmulatesClip(), &where, &log)) {
+            *error = EffectFileMessages(
+                Name(), "technique '" + desc.techniques[t].name + "', pass '" + pass.info.name + "', " + where, log);
             return false;
           }
           found = byStages.emplace(key, static_cast<uint32_t>(programs.size() - 1)).first;
@@ -174,22 +175,22 @@ class GlEffect : public EffectBase {
     }
   }
 
-  bool Link(const PassDesc& pass, bool emulateClip, std::string* log) {
+  // False with what failed in *where and the driver's words in *log.
+  bool Link(const PassDesc& pass, bool emulateClip, std::string* where, std::string* log) {
     const EffectDesc& desc = Desc();
     const GlslSources sources = GenerateGlsl(desc, pass, emulateClip);
     const std::string vertexName =
         pass.vertexStage >= 0 ? desc.stages[static_cast<size_t>(pass.vertexStage)].name : "(pre-transformed)";
     const std::string& pixelName = desc.stages[static_cast<size_t>(pass.pixelStage)].name;
-    std::string shaderLog;
-    const GLuint vertex = CompileShader(GL_VERTEX_SHADER, sources.vertex, &shaderLog);
+    const GLuint vertex = CompileShader(GL_VERTEX_SHADER, sources.vertex, log);
     if (!vertex) {
-      *log = "vertex stage " + vertexName + ":\n" + shaderLog;
+      *where = "vertex stage " + vertexName;
       return false;
     }
-    const GLuint fragment = CompileShader(GL_FRAGMENT_SHADER, sources.fragment, &shaderLog);
+    const GLuint fragment = CompileShader(GL_FRAGMENT_SHADER, sources.fragment, log);
     if (!fragment) {
       glDeleteShader(vertex);
-      *log = "pixel stage " + pixelName + ":\n" + shaderLog;
+      *where = "pixel stage " + pixelName;
       return false;
     }
     Program program;
@@ -202,7 +203,8 @@ class GlEffect : public EffectBase {
     GLint ok = GL_FALSE;
     glGetProgramiv(program.name, GL_LINK_STATUS, &ok);
     if (!ok) {
-      *log = "linking " + vertexName + " with " + pixelName + ":\n" + ProgramLog(program.name);
+      *where = "linking " + vertexName + " with " + pixelName;
+      *log = ProgramLog(program.name);
       glDeleteProgram(program.name);
       return false;
     }
@@ -217,6 +219,7 @@ class GlEffect : public EffectBase {
       if (location < 0) continue;
       const auto unit = static_cast<uint32_t>(program.samplers.size());
       if (unit >= GlDevice::kMaxTextureUnits) {
+        *where = vertexName + " with " + pixelName;
         *log = "more than " + std::to_string(GlDevice::kMaxTextureUnits) + " samplers in one pass";
         glDeleteProgram(program.name);
         return false;
@@ -247,9 +250,7 @@ std::shared_ptr<Effect> GlDevice::CreateEffect(std::string_view source, std::str
     effect = std::make_shared<GlEffect>(shared, std::string(name), std::move(*desc));
     if (!effect->Compile(&error)) effect.reset();
   }
-#ifndef NDEBUG
-  if (!effect) std::fprintf(stderr, "%s\n", error.c_str());
-#endif
+  if (!effect) ReportEffectFailure(error);
   return effect;
 }
 

@@ -5,6 +5,7 @@
 #include <cstring>
 
 #include "platform/gfx/effect_base.h"
+#include "platform/gfx/effect_errors.h"
 #include "platform/gfx/effect_parser.h"
 
 namespace gfx {
@@ -272,9 +273,7 @@ std::shared_ptr<Effect> RecordingDevice::CreateEffect(std::string_view source, s
   std::string error;
   std::optional<EffectDesc> desc = ParseEffect(source, name, &error);
   if (!desc) {
-#ifndef NDEBUG
-    std::fprintf(stderr, "%s\n", error.c_str());
-#endif
+    ReportEffectFailure(error);
     return nullptr;
   }
   return std::make_shared<RecordingEffect>(*this, std::string(name), std::move(*desc));

@@ -14,7 +14,6 @@
 #include "app/display.h"
 #include "app/fixed_step_run.h"
 #include "assets/music.h"
-#include "core/effect_class.h"
 #include "core/timeline.h"
 #include "platform/os/child_process.h"
 
@@ -115,13 +114,14 @@ TEST(Presentation, PlaysEveryRowAtItsFrameAndEndsWithNothingLeft) {
     }
   }
 
-  // The run ends once the last effect of the timeline has retired: the zoom
-  // text at 151 s when it exists, otherwise the backdrop at 127 s.
-  CEffect* zoomText = CreateEffect(EffectClassId::ZoomText, 1.0f);
-  const float lastExpiry = zoomText ? 151.0f : 127.0f;
-  delete zoomText;
+  // The run ends by itself once the last effect has retired: the zoom text,
+  // which expires at 151 s and retires at once. Its row starts up to a frame
+  // late, expiry waits for the remaining time to drop below zero, and the
+  // end is asked for in the frame after.
+  const float lastExpiry = Timeline[TimelineRowCount - 1].start + Timeline[TimelineRowCount - 1].duration;
+  EXPECT_EQ(lastExpiry, 151.0f);
   EXPECT_GE(run.endClock, lastExpiry);
-  EXPECT_LT(run.endClock, lastExpiry + 2.0f);
+  EXPECT_LE(run.endClock, lastExpiry + 4.0f * step);
 }
 
 // Two runs of the program give the same pictures, byte for byte.

@@ -1,102 +1,194 @@
 #include <gtest/gtest.h>
 
-#include <unistd.h>
-
-#include <algorithm>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
-#include <sstream>
+#include <regex>
 #include <string>
 #include <vector>
 
+#include "core/timeline.h"
 #include "platform/formats/png_decoder.h"
+#include "support/app/program_run.h"
+#include "support/audio/audio_fixture.h"
 
 namespace fs = std::filesystem;
+using program_run::Outcome;
+using program_run::RunKelvane;
+using program_run::TempFolder;
 
 namespace {
 
-struct Outcome {
-  int exitCode;
-  std::string errors;
-};
-
-// Runs the real program through the shell, which sets its environment and
-// keeps what it says on stderr.
-Outcome RunKelvane(const std::string& environment, const std::string& arguments) {
-  const fs::path program = fs::read_symlink("/proc/self/exe").parent_path().parent_path() / "app" / "kelvane";
-  const std::string log = ::testing::TempDir() + "kelvane_capture_" + std::to_string(getpid()) + ".log";
-  const std::string command = "env " + environment + " '" + program.string() + "' " + arguments + " 2>'" + log + "'";
-  int status = std::system(command.c_str());
-  std::ifstream in(log);
-  std::stringstream text;
-  text << in.rdbuf();
-  std::remove(log.c_str());
-  return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, text.str()};
+// "{tmp}" in a case's arguments is a fresh folder of its own.
+std::string WithFolder(std::string text, const std::string& folder) {
+  for (size_t at; (at = text.find("{tmp}")) != std::string::npos;) text.replace(at, 5, folder);
+  return text;
 }
 
-TEST(CaptureFailure, WithoutFfmpegItSaysSoAndFails) {
-  const Outcome outcome = RunKelvane("PATH=/nonexistent", "--capture /tmp/never.mp4 --size 64x36");
+std::string EndOfPresentation() {
+  char text[32];
+  std::snprintf(text, sizeof text, "%g", static_cast<double>(TimelineEnd()));
+  return text;
+}
+
+// Where a run cannot keep what it makes, it says so, naming the path, before
+// it draws anything; a bad time is a bad argument.
+TEST(CaptureOutput, WhatCannotBeWrittenOrReachedFailsBeforeTheFirstFrame) {
+  struct Case {
+    const char* what;
+    std::string arguments;
+    int exitCode;
+    std::string message;
+  };
+  const Case cases[] = {
+      {"frames into a folder that cannot be made", "--frames /proc/x --at-frame 2", 1,
+       "cannot make the folder /proc/x"},
+      {"frames into a folder that cannot be written", "--frames /proc --at-frame 2", 1,
+       "cannot write frames into /proc"},
+      {"frames into a file", "--frames /proc/version --at-frame 2", 1,
+       "cannot write frames into /proc/version: it is a file, not a folder"},
+      {"a video in a folder that does not exist", "--capture /nonexistent/dir/x.mp4", 1,
+       "cannot write the video /nonexistent/dir/x.mp4: the folder /nonexistent/dir does not exist"},
+      {"a video in a folder that cannot be written", "--capture /proc/x.mp4", 1,
+       "cannot write the video /proc/x.mp4: the folder /proc cannot be written"},
+      {"a video named as a folder", "--capture '{tmp}'", 1, "cannot write the video {tmp}: it is a folder"},
+      {"a time past the end", "--frames '{tmp}' --at 5,1000", 2,
+       "'--at 1000': past the end of the presentation, which ends at " + EndOfPresentation() + " s"},
+  };
+  for (const Case& c : cases) {
+    TempFolder folder("output");
+    const Outcome outcome = RunKelvane("", WithFolder(c.arguments, folder.Path()) + " --size 64x36 --fps 10");
+    EXPECT_EQ(outcome.exitCode, c.exitCode) << c.what << "\n" << outcome.errors;
+    EXPECT_NE(outcome.errors.find("kelvane: " + WithFolder(c.message, folder.Path())), std::string::npos)
+        << c.what << "\n" << outcome.errors;
+    EXPECT_EQ(outcome.errors.find("wrote "), std::string::npos) << c.what << ": nothing is written";
+    EXPECT_FALSE(std::regex_search(outcome.errors, std::regex(R"(\d frames in)"))) << c.what << ": nothing is rendered";
+    EXPECT_TRUE(folder.Files().empty()) << c.what;
+  }
+}
+
+TEST(CaptureOutput, AFramesFolderThatIsNotThereIsMadeWithItsParents) {
+  TempFolder folder("made");
+  const std::string frames = folder.Path() + "/shots/today";
+  const Outcome outcome = RunKelvane("", "--frames '" + frames + "' --at-frame 2 --size 64x36 --fps 10");
+  EXPECT_EQ(outcome.exitCode, 0) << outcome.errors;
+  EXPECT_EQ(folder.Files(), std::vector<std::string>{"shots/today/frame000002_t000.000.png"});
+}
+
+TEST(CaptureOutput, WithoutFfmpegItSaysSoAndFails) {
+  TempFolder folder("noffmpeg");
+  const Outcome outcome = RunKelvane("PATH=/nonexistent", "--capture '" + folder.Path() + "/never.mp4' --size 64x36");
   EXPECT_EQ(outcome.exitCode, 1) << outcome.errors;
   EXPECT_NE(outcome.errors.find("ffmpeg"), std::string::npos) << outcome.errors;
-  EXPECT_FALSE(fs::exists("/tmp/never.mp4"));
+  EXPECT_TRUE(folder.Files().empty());
 }
 
-TEST(CaptureFailure, AnUnwritableOutputFailsInsteadOfHanging) {
-  const Outcome outcome =
-      RunKelvane("", "--capture /nonexistent-folder/out.mp4 --size 64x36 --fps 10");
-  EXPECT_EQ(outcome.exitCode, 1) << outcome.errors;
-  EXPECT_NE(outcome.errors.find("ffmpeg"), std::string::npos) << outcome.errors;
-}
-
-TEST(CaptureFailure, FramesPastTheEndAreAnError) {
-  const std::string folder = ::testing::TempDir() + "kelvane_late_" + std::to_string(getpid());
-  fs::create_directories(folder);
-  const Outcome outcome = RunKelvane("", "--frames '" + folder + "' --at 1000 --size 64x36 --fps 4");
+// Frame numbers cannot be checked before the run (loading takes as many
+// frames as it takes): the run tells.
+TEST(CaptureOutput, FrameNumbersPastTheEndFailAfterTheRun) {
+  TempFolder folder("late");
+  const Outcome outcome = RunKelvane("", "--frames '" + folder.Path() + "' --at-frame 99999 --size 64x36 --fps 4");
   EXPECT_EQ(outcome.exitCode, 1) << outcome.errors;
   EXPECT_NE(outcome.errors.find("past the end"), std::string::npos) << outcome.errors;
-  fs::remove_all(folder);
 }
 
 TEST(CaptureFrames, TimesInAnyOrderEachGetTheirFrame) {
-  const std::string folder = ::testing::TempDir() + "kelvane_order_" + std::to_string(getpid());
-  fs::create_directories(folder);
-  const Outcome outcome = RunKelvane("", "--frames '" + folder + "' --at 30,10,10 --size 64x36 --fps 10");
+  TempFolder folder("order");
+  const Outcome outcome = RunKelvane("", "--frames '" + folder.Path() + "' --at 30,10,10 --size 64x36 --fps 10");
   EXPECT_EQ(outcome.exitCode, 0) << outcome.errors;
-  std::vector<std::string> names;
-  for (const auto& entry : fs::directory_iterator(folder)) names.push_back(entry.path().filename().string());
-  std::sort(names.begin(), names.end());
+  const std::vector<std::string> names = folder.Files();
   ASSERT_EQ(names.size(), 2u);
   EXPECT_NE(names[0].find("_t010.000"), std::string::npos) << names[0];
   EXPECT_NE(names[1].find("_t030.000"), std::string::npos) << names[1];
-  fs::remove_all(folder);
+}
+
+// In 4:3 the 16:9 picture is letterboxed: the bands above and below it are
+// black on screen, and so in the files, whatever alpha the back buffer
+// holds there. At 12 s the picture is a title card on a white backdrop.
+TEST(CaptureFrames, PngFramesAreOpaqueAsTheScreenShowsThem) {
+  TempFolder folder("opaque");
+  const Outcome outcome = RunKelvane("", "--frames '" + folder.Path() + "' --at 12 --aspect 4:3 --size 64x36 --fps 10");
+  ASSERT_EQ(outcome.exitCode, 0) << outcome.errors;
+  const std::vector<std::string> names = folder.Files();
+  ASSERT_EQ(names.size(), 1u);
+  std::ifstream in(folder.Path() + "/" + names[0], std::ios::binary);
+  const std::vector<char> png((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  const std::optional<gfx::ImageData> image = formats::DecodePng(png.data(), png.size());
+  ASSERT_TRUE(image);
+  size_t seeThrough = 0;
+  for (size_t i = 3; i < image->rgba.size(); i += 4) seeThrough += image->rgba[i] != 255;
+  EXPECT_EQ(seeThrough, 0u) << "pixels that are not opaque";
+  auto brightness = [&](uint32_t x, uint32_t y) {
+    const size_t at = (size_t{y} * image->width + x) * 4;
+    return image->rgba[at] + image->rgba[at + 1] + image->rgba[at + 2];
+  };
+  const uint32_t middle = image->width / 2;
+  EXPECT_EQ(brightness(middle, 0), 0) << "the top band is black";
+  EXPECT_EQ(brightness(middle, image->height - 1), 0) << "the bottom band is black";
+  EXPECT_GT(brightness(2, image->height / 2), 3 * 200) << "the backdrop between them is white";
 }
 
 // A name that ffmpeg would read as an option or a protocol is still a file.
-TEST(CaptureFrames, AnyFileNameIsJustAFileName) {
-  const std::string folder = ::testing::TempDir() + "kelvane_names_" + std::to_string(getpid());
-  fs::create_directories(folder);
+TEST(CaptureVideo, AnyFileNameIsJustAFileName) {
+  TempFolder folder("names");
   const std::string name = "-pipe:1 video.mp4";
-  const Outcome outcome = RunKelvane("", "--capture '" + folder + "/" + name + "' --size 64x36 --fps 5");
+  const Outcome outcome = RunKelvane("", "--capture '" + folder.Path() + "/" + name + "' --size 64x36 --fps 5");
   EXPECT_EQ(outcome.exitCode, 0) << outcome.errors;
-  EXPECT_GT(fs::file_size(folder + "/" + name), 0u);
-  std::vector<std::string> left;
-  for (const auto& entry : fs::directory_iterator(folder)) left.push_back(entry.path().filename().string());
-  EXPECT_EQ(left.size(), 1u) << "temporary files must be gone";
-  fs::remove_all(folder);
+  EXPECT_EQ(folder.Files(), std::vector<std::string>{name}) << "temporary files must be gone";
+  EXPECT_GT(fs::file_size(folder.Path() + "/" + name), 0u);
+}
+
+// What ffprobe counts in one stream of a video: packets and seconds.
+struct StreamCount {
+  long packets = -1;
+  double seconds = -1;
+};
+
+StreamCount Probe(const std::string& video, const char* stream) {
+  const std::string command = std::string("ffprobe -v error -count_packets -select_streams ") + stream +
+                              " -show_entries stream=nb_read_packets,duration -of csv=p=0 '" + video + "'";
+  StreamCount count;
+  if (FILE* pipe = popen(command.c_str(), "r")) {
+    if (std::fscanf(pipe, "%lf,%ld", &count.seconds, &count.packets) != 2) count = {};
+    pclose(pipe);
+  }
+  return count;
+}
+
+// A soundtrack cut short ends early in the video; the pictures go on to
+// the end of the presentation, every frame of them.
+TEST(CaptureVideo, ACutSoundtrackEndsEarlyAndTheVideoKeepsEveryFrame) {
+  TempFolder data("cutdata");
+  TempFolder out("cutvideo");
+  const std::vector<unsigned char> cut = test_audio::ReadAudioFixture("cut_soundtrack.mp3");
+  ASSERT_FALSE(cut.empty());
+  program_run::WriteFile(data.Path() + "/soundtrack.mp3", std::vector<char>(cut.begin(), cut.end()));
+  const std::string video = out.Path() + "/cut.mp4";
+  const Outcome outcome = RunKelvane("KELVANE_DATA='" + data.Path() + "'", "--capture '" + video + "' --size 64x36 --fps 5");
+  ASSERT_EQ(outcome.exitCode, 0) << outcome.errors;
+  EXPECT_NE(outcome.errors.find("kelvane: the soundtrack soundtrack.mp3 is damaged: cut off"), std::string::npos)
+      << outcome.errors;
+  std::smatch done;
+  ASSERT_TRUE(std::regex_search(outcome.errors, done, std::regex(R"((\d+) frames in)"))) << outcome.errors;
+  const long frames = std::stol(done[1]);
+  const StreamCount pictures = Probe(video, "v:0");
+  const StreamCount sound = Probe(video, "a:0");
+  EXPECT_EQ(pictures.packets, frames) << "every frame rendered is in the video";
+  EXPECT_GT(sound.packets, 0) << "the part of the soundtrack that is there is in it";
+  EXPECT_LT(sound.seconds, 2.0);
+  EXPECT_GT(pictures.seconds, 100.0);
 }
 
 // One effect alone after loading, written as frames: the voxel squares at
 // half size, and the run over once its seconds have passed.
 TEST(EffectAlone, FramesShowOnlyThatEffectAndTheRunEndsAfterItsSeconds) {
-  const std::string folder = ::testing::TempDir() + "kelvane_alone_" + std::to_string(getpid());
-  fs::create_directories(folder);
-  const Outcome outcome = RunKelvane("", "--frames '" + folder + "' --effect 10 --for 1 --at 0.5 --size 640x360 --fps 10");
+  TempFolder folder("alone");
+  const Outcome outcome =
+      RunKelvane("", "--frames '" + folder.Path() + "' --effect 10 --for 1 --at 0.5 --size 640x360 --fps 10");
   ASSERT_EQ(outcome.exitCode, 0) << outcome.errors;
-  std::vector<fs::path> written;
-  for (const auto& entry : fs::directory_iterator(folder)) written.push_back(entry.path());
+  const std::vector<std::string> written = folder.Files();
   ASSERT_EQ(written.size(), 1u);
-  std::ifstream in(written[0], std::ios::binary);
+  std::ifstream in(folder.Path() + "/" + written[0], std::ios::binary);
   const std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
   const auto picture = formats::DecodePng(bytes.data(), bytes.size());
   ASSERT_TRUE(picture);
@@ -112,10 +204,11 @@ TEST(EffectAlone, FramesShowOnlyThatEffectAndTheRunEndsAfterItsSeconds) {
     EXPECT_EQ(red(spot.x, spot.y) < 32, spot.square) << spot.x << ", " << spot.y;
   }
 
-  const Outcome late = RunKelvane("", "--frames '" + folder + "' --effect 10 --for 1 --at 1.5 --size 64x36 --fps 10");
-  EXPECT_EQ(late.exitCode, 1) << late.errors;
-  EXPECT_NE(late.errors.find("past the end"), std::string::npos) << late.errors;
-  fs::remove_all(folder);
+  // Known before the run: a bad argument.
+  const Outcome late =
+      RunKelvane("", "--frames '" + folder.Path() + "' --effect 10 --for 1 --at 1.5 --size 64x36 --fps 10");
+  EXPECT_EQ(late.exitCode, 2) << late.errors;
+  EXPECT_NE(late.errors.find("past the end of the run"), std::string::npos) << late.errors;
 }
 
 TEST(EffectAlone, AnIdWithoutAClassIsAUsageError) {

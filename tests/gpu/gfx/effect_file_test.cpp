@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <iterator>
+#include <regex>
 #include <string>
 
 #include "platform/os/embedded_resources.h"
@@ -70,21 +72,39 @@ TEST_F(EffectFileTest, TheShared2DProgramDrawsWithEachTechnique) {
   }
 }
 
-TEST_F(EffectFileTest, FilesThatDoNotParseOrCompileGiveNoEffectAndTheDeviceGoesOn) {
-  const char* const broken[] = {
-      // unclosed technique
-      "pixel P(out vec4 c : COLOR0) { c = vec4(1.0); }\ntechnique T { pass p { pixel = P; }\n",
-      // GLSL error inside a stage
-      "pixel P(out vec4 c : COLOR0) { c = undefinedThing; }\ntechnique T { pass p { pixel = P; } }\n",
-      // GLSL error in shared code
-      "float Helper() { return 1.0 }\npixel P(out vec4 c : COLOR0) { c = vec4(Helper()); }\n"
-      "technique T { pass p { pixel = P; } }\n",
-      // a pass naming a stage that does not exist
-      "pixel P(out vec4 c : COLOR0) { c = vec4(1.0); }\ntechnique T { pass p { pixel = Q; } }\n",
-      // not an effect file at all
-      "\x89PNG\r\n\x1a\n",
+// Each failure is told on stderr, in every kind of build, as a line that
+// names the file, the line in it and the reason.
+TEST_F(EffectFileTest, FilesThatDoNotParseOrCompileGiveNoEffectSayWhereAndTheDeviceGoesOn) {
+  struct Case {
+    const char* what;
+    const char* source;
+    const char* message;  // a regular expression for the whole line, after "kelvane: "
   };
-  for (const char* source : broken) EXPECT_EQ(Device().CreateEffect(source, "broken.fx"), nullptr) << source;
+  const Case cases[] = {
+      {"unclosed technique",
+       "pixel P(out vec4 c : COLOR0) { c = vec4(1.0); }\ntechnique T { pass p { pixel = P; }\n",
+       R"(broken0\.fx:3: expected 'pass')"},
+      {"GLSL error inside a stage",
+       "\n\npixel P(out vec4 c : COLOR0) {\n  c = undefinedThing;\n}\ntechnique T { pass p { pixel = P; } }\n",
+       R"(broken1\.fx:4: technique 'T', pass 'p', pixel stage P: .*undefinedThing.*)"},
+      {"GLSL error in shared code",
+       "float Helper() {\n  return 1.0\n}\npixel P(out vec4 c : COLOR0) { c = vec4(Helper()); }\n"
+       "technique T { pass p { pixel = P; } }\n",
+       R"(broken2\.fx:3: technique 'T', pass 'p', (vertex|pixel) stage .+: .*error.*)"},
+      {"a pass naming a stage that does not exist",
+       "pixel P(out vec4 c : COLOR0) { c = vec4(1.0); }\ntechnique T { pass p { pixel = Q; } }\n",
+       R"(broken3\.fx:2: .+)"},
+      {"not an effect file at all", "\x89PNG\r\n\x1a\n", R"(broken4\.fx:3: no technique)"},
+  };
+  for (size_t i = 0; i < std::size(cases); ++i) {
+    const Case& c = cases[i];
+    ::testing::internal::CaptureStderr();
+    const bool none = Device().CreateEffect(c.source, "broken" + std::to_string(i) + ".fx") == nullptr;
+    const std::string errors = ::testing::internal::GetCapturedStderr();
+    EXPECT_TRUE(none) << c.what;
+    EXPECT_TRUE(std::regex_search(errors, std::regex(std::string("(^|\n)kelvane: ") + c.message + "\n")))
+        << c.what << ":\n" << errors;
+  }
 
   DrawRect(0, 0, W, H, 0xFF00FF00);
   EXPECT_EQ(Pixel(Read(), 1, 1), 0xFF00FF00u) << "drawing goes on after the failures";

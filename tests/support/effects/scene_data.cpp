@@ -33,7 +33,7 @@ void WritePicture(const std::filesystem::path& path, const StandInPicture& pictu
   for (uint32_t y = 0; y < picture.height; ++y) {
     for (uint32_t x = 0; x < picture.width; ++x) {
       const uint32_t quadrant = (y * 2 >= picture.height ? 2u : 0u) + (x * 2 >= picture.width ? 1u : 0u);
-      const uint32_t colour = picture.colours[quadrant];
+      const uint32_t colour = picture.patterned ? PatternTexel(x, y) : picture.colours[quadrant];
       uint8_t* texel = &rgba[(size_t{y} * picture.width + x) * 4];
       texel[0] = static_cast<uint8_t>(colour >> 16);
       texel[1] = static_cast<uint8_t>(colour >> 8);

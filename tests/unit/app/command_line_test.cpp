@@ -6,6 +6,8 @@
 #include <string>
 #include <vector>
 
+#include "core/timeline.h"
+
 namespace {
 
 struct Parsed {
@@ -90,6 +92,35 @@ TEST(CommandLine, RejectsMalformedOrLoneHeadlessSettings) {
     EXPECT_FALSE(parsed.ok) << joined;
     EXPECT_FALSE(parsed.error.empty()) << joined;
   }
+}
+
+// The built-in timeline tells where the presentation ends, and --for where
+// an effect played alone ends, so a time past it is refused before any
+// rendering. The last frames may come a frame or two after the end, so
+// those are left to the run.
+TEST(CommandLine, TimesPastTheEndOfTheTimelineAreRefused) {
+  const double end = TimelineEnd();
+  struct Case {
+    double time;
+    bool ok;
+  };
+  const Case cases[] = {{0, true}, {end, true}, {end + 0.1, true}, {end + 0.3, false}, {1000, false}};
+  for (const Case& c : cases) {
+    char at[32];
+    std::snprintf(at, sizeof at, "1,%g", c.time);
+    const Parsed parsed = Parse({"--frames", "shots", "--at", at, "--fps", "10"});
+    EXPECT_EQ(parsed.ok, c.ok) << at;
+    if (c.ok) continue;
+    char expected[128];
+    std::snprintf(expected, sizeof expected, "'--at %g': past the end of the presentation, which ends at %g s", c.time,
+                  end);
+    EXPECT_EQ(parsed.error, expected);
+  }
+
+  const Parsed alone = Parse({"--frames", "shots", "--effect", "11", "--for", "2.5", "--at", "1,3", "--fps", "10"});
+  EXPECT_FALSE(alone.ok) << "an effect played alone ends the run after its seconds";
+  EXPECT_EQ(alone.error, "'--at 3': past the end of the run, which plays the effect for 2.5 s");
+  EXPECT_TRUE(Parse({"--frames", "shots", "--effect", "11", "--for", "2.5", "--at", "1,2.5"}).ok);
 }
 
 TEST(CommandLine, AnEffectPlaysAloneInEveryRunningMode) {

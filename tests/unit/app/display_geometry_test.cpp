@@ -43,6 +43,21 @@ TEST(PictureGeometry, OrthographicMatrixMapsPixelsOntoClipSpace) {
   EXPECT_FLOAT_EQ(576 * m.m[1][1] + m.m[3][1], -1.0f);
 }
 
+TEST(PictureGeometry, PictureInModeMatrixPutsPicturePixelsBetweenTheBands) {
+  // 1024 x 768 "4:3": the 576 rows of the picture land on mode rows 96..672.
+  const Matrix4 m = MakePictureInModeOrthoMatrix(1024, 576, 768);
+  const auto modeRow = [&](float pictureRow) { return (1.0f - (pictureRow * m.m[1][1] + m.m[3][1])) * 768 / 2; };
+  EXPECT_FLOAT_EQ(modeRow(0), 96.0f);
+  EXPECT_FLOAT_EQ(modeRow(576), 672.0f);
+  EXPECT_FLOAT_EQ(modeRow(40.5f), 136.5f) << "whole pixels stay whole";
+  EXPECT_FLOAT_EQ(1024 * m.m[0][0] + m.m[3][0], 1.0f);
+  // Without bands it is the picture's own matrix, bit for bit.
+  const Matrix4 filled = MakePictureInModeOrthoMatrix(1280, 720, 720);
+  const Matrix4 picture = MakeOrthoMatrix(1280, 720);
+  for (int r = 0; r < 4; ++r)
+    for (int c = 0; c < 4; ++c) EXPECT_EQ(filled.m[r][c], picture.m[r][c]) << r << ", " << c;
+}
+
 TEST(PictureGeometry, AWindowLargerThanTheScreenIsCentredAtNegativeCoordinates) {
   const WindowPosition inside = CentredWindowPosition(1920, 1080, 1280, 720);
   EXPECT_EQ(inside.x, 320);

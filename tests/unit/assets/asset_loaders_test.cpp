@@ -1,10 +1,12 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -96,17 +98,41 @@ TEST_F(OnRecordingDevice, TexturesRecordTheSizeOfTheCreatedTexture) {
   EXPECT_EQ(bar->surface, nullptr);
 }
 
-TEST_F(OnRecordingDevice, MissingOrDamagedResourcesGiveNone) {
-  EXPECT_EQ(LoadMesh(MeshId{999}, "Data\\none.x"), nullptr);
-  EXPECT_EQ(LoadTexture(TextureId{999}, "Data\\none.png"), nullptr);
-  EXPECT_EQ(LoadTexture(TextureId{160}, "Data\\soundtrack.mp3"), nullptr) << "a resource of another type";
-  {
-    DamagedDataFile cut("keys.x", 5000);
-    EXPECT_EQ(LoadMesh(MeshId::Keys, "Data\\keys.x"), nullptr);
-  }
-  {
-    DamagedDataFile cut("corner_arrow.png", 300);
-    EXPECT_EQ(LoadTexture(TextureId::CornerArrow, "Data\\corner_arrow.png"), nullptr);
+// Each failure gives none and one line naming the asset and why; an empty
+// file in the data folder is a damaged asset, not a reason to take the
+// embedded one.
+TEST_F(OnRecordingDevice, MissingOrDamagedResourcesGiveNoneAndSayWhy) {
+  struct Case {
+    const char* what;
+    int32_t id;
+    const char* name;
+    bool mesh;
+    const char* damagedFile;  // null: the resource as it is
+    size_t keepBytes;
+    const char* message;  // the start of the line, after "kelvane: "
+  };
+  const Case cases[] = {
+      {"missing mesh", 999, "Data\\none.x", true, nullptr, 0, "cannot load Data\\none.x: no such resource\n"},
+      {"missing texture", 999, "Data\\none.png", false, nullptr, 0, "cannot load Data\\none.png: no such resource\n"},
+      {"a resource of another type", 160, "Data\\soundtrack.mp3", false, nullptr, 0,
+       "cannot load Data\\soundtrack.mp3: no such resource\n"},
+      {"cut mesh", 172, "Data\\keys.x", true, "keys.x", 5000, "cannot load Data\\keys.x: "},
+      {"empty mesh", 171, "Data\\disc35.x", true, "disc35.x", 0, "cannot load Data\\disc35.x: empty file\n"},
+      {"cut texture", 205, "Data\\corner_arrow.png", false, "corner_arrow.png", 300,
+       "cannot load Data\\corner_arrow.png: "},
+      {"empty texture", 124, "Data\\loaderbar.png", false, "loaderbar.png", 0,
+       "cannot load Data\\loaderbar.png: empty file\n"},
+  };
+  for (const Case& c : cases) {
+    std::optional<DamagedDataFile> damaged;
+    if (c.damagedFile) damaged.emplace(c.damagedFile, c.keepBytes);
+    ::testing::internal::CaptureStderr();
+    const bool none =
+        c.mesh ? LoadMesh(MeshId{c.id}, c.name) == nullptr : LoadTexture(TextureId{c.id}, c.name) == nullptr;
+    const std::string errors = ::testing::internal::GetCapturedStderr();
+    EXPECT_TRUE(none) << c.what;
+    EXPECT_EQ(errors.rfind(std::string("kelvane: ") + c.message, 0), 0u) << c.what << ": " << errors;
+    EXPECT_EQ(std::count(errors.begin(), errors.end(), '\n'), 1) << c.what << ": one line";
   }
   EXPECT_EQ(CountCalls("CreateMesh") + CountCalls("CreateTexture"), 0u) << "nothing reaches the device";
 }

@@ -70,6 +70,28 @@ TEST_F(TwoTonesTest, AStreamCutShortPlaysWhatItHasThenEnds) {
   CloseMusic(music);
 }
 
+// A stream shorter than its info frame announces still plays, and says it
+// is cut; a whole one says nothing.
+TEST(MusicStream, AStreamShorterThanItAnnouncesIsToldAsCut) {
+  struct Case {
+    const char* fixture;
+    const char* damage;
+  };
+  const Case cases[] = {
+      {"two_tones.mp3", ""},
+      {"cut_soundtrack.mp3", "cut off: 1.0 s of the 2.0 s it announces"},
+  };
+  for (const Case& c : cases) {
+    std::vector<unsigned char> mp3 = ReadAudioFixture(c.fixture);
+    ASSERT_FALSE(mp3.empty()) << c.fixture;
+    MusicStream* music = OpenMusicFromMemory(mp3.data(), static_cast<int32_t>(mp3.size()));
+    ASSERT_TRUE(music->stream) << c.fixture;
+    EXPECT_EQ(music->stream->Damage(), c.damage) << c.fixture;
+    EXPECT_GT(DecodeAll(music, 4096).size(), 0u) << c.fixture;
+    CloseMusic(music);
+  }
+}
+
 struct Undecodable {
   const char* what;
   std::vector<unsigned char> bytes;

@@ -1,0 +1,61 @@
+#include "app/frame_writer.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <limits>
+
+#include "app/output_paths.h"
+#include "app/start_skip.h"
+#include "platform/formats/png_encoder.h"
+#include "platform/os/report.h"
+
+namespace {
+
+template <typename T>
+std::vector<T> Sorted(std::vector<T> values) {
+  std::sort(values.begin(), values.end());
+  values.erase(std::unique(values.begin(), values.end()), values.end());
+  return values;
+}
+
+}  // namespace
+
+FrameWriter::FrameWriter(const CaptureOptions& options)
+    : folder(options.framesFolder), atTimes(Sorted(options.atTimes)), atFrames(Sorted(options.atFrames)) {}
+
+bool FrameWriter::Matches(long frame, const CDemo& demo) {
+  bool match = false;
+  for (long wanted : atFrames) match |= wanted == frame;
+  while (nextTime < atTimes.size() && ReachedTime(demo, atTimes[nextTime])) {
+    ++nextTime;
+    match = true;
+  }
+  return match;
+}
+
+bool FrameWriter::Write(long frame, float time, const std::vector<uint8_t>& rgba, uint32_t width, uint32_t height) {
+  const size_t pixels = size_t{width} * height;
+  rgb.resize(pixels * 3);
+  for (size_t i = 0; i < pixels; ++i) std::copy_n(&rgba[i * 4], 3, &rgb[i * 3]);
+  char name[64];
+  std::snprintf(name, sizeof name, "/frame%06ld_t%07.3f.png", frame, time);
+  const std::string path = folder + name;
+  if (formats::WritePngFile(path, rgb.data(), width, height, formats::PngChannels::Rgb)) {
+    std::fprintf(stderr, "wrote %s\n", path.c_str());
+    return true;
+  }
+  os::Report("cannot write " + path + (DiskFull(path) ? ": the disk is full" : ""));
+  return false;
+}
+
+long FrameWriter::FirstFrame() const {
+  return atFrames.empty() ? std::numeric_limits<long>::max() : atFrames.front();
+}
+
+bool FrameWriter::AllWritten(long frame) const {
+  if (nextTime < atTimes.size()) return false;
+  for (long wanted : atFrames) {
+    if (wanted > frame) return false;
+  }
+  return true;
+}

@@ -1,0 +1,38 @@
+#pragma once
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "app/capture.h"
+#include "core/demo.h"
+
+// PNG pictures at chosen frames and timeline times, written opaque as the
+// screen shows them: the back buffer's alpha is the drawing's own business
+// (the letterbox bands of 4:3 have none) and must not reach image viewers.
+class FrameWriter {
+ public:
+  // Times are met in order as the clock runs, so they are kept sorted.
+  explicit FrameWriter(const CaptureOptions& options);
+
+  bool Wanted() const { return !folder.empty(); }
+
+  // True when this frame is one asked for; a time is reached by the first
+  // frame after loading whose timeline clock has got to it.
+  bool Matches(long frame, const CDemo& demo);
+
+  // rgba: width * height pixels, top row first.
+  bool Write(long frame, float time, const std::vector<uint8_t>& rgba, uint32_t width, uint32_t height);
+
+  // The lowest frame number asked for; none: past every frame.
+  long FirstFrame() const;
+
+  // Frames asked for by time are all behind us, and so are those by number.
+  bool AllWritten(long frame) const;
+
+ private:
+  std::string folder;
+  std::vector<double> atTimes;
+  std::vector<long> atFrames;
+  size_t nextTime = 0;
+  std::vector<uint8_t> rgb;
+};

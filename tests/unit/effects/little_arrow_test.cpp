@@ -1,0 +1,190 @@
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <ostream>
+#include <string>
+#include <vector>
+
+#include "render/device_context.h"
+#include "core/effect_class.h"
+#include "effects/little_arrow.h"
+#include "render/camera.h"
+#include "tests/support/effects/effect_scene.h"
+
+namespace {
+
+using scenetest::RecordedDraw;
+
+constexpr float kSixtieth = 1.0f / 60.0f;
+constexpr float kPi = 3.1415927f;
+
+class LittleArrow : public scenetest::EffectScene<CLittleArrow, EffectClassId::LittleArrow> {
+ protected:
+  // As at program start: "the first little arrow of a run".
+  void SetUp() override {
+    EffectScene::SetUp();
+    LittleArrowRandom.state = CRandom::kInitialState;
+  }
+};
+
+Vector3 Centre(const CLittleArrow& arrow, int32_t step) {
+  const Vector3& left = arrow.vertices[static_cast<size_t>(2 * step)].position;
+  const Vector3& right = arrow.vertices[static_cast<size_t>(2 * step + 1)].position;
+  return Scale(Add(left, right), 0.5f);
+}
+
+TEST_F(LittleArrow, ArrowsOfARunDrawTheirShapeFromOneGenerator) {
+  CLittleArrow first(Vector3::Zero, 0.0f);
+  EXPECT_FLOAT_EQ(first.widthScale, 1.3652247f);  // 23935 / 65535 + 1
+  EXPECT_FLOAT_EQ(first.phase, 1.0821699f);       // 2 * 35460 / 65535
+  CLittleArrow second(Vector3::Zero, 0.0f);
+  EXPECT_FLOAT_EQ(second.widthScale, 31780.0f / 65535.0f + 1.0f);
+  EXPECT_FLOAT_EQ(second.phase, 2.0f * 53418.0f / 65535.0f);
+  EXPECT_EQ(first.vertices.size(), 802u);
+  EXPECT_EQ(first.length, 0.0f);
+  EXPECT_EQ(first.vertexCount, 0);
+}
+
+TEST_F(LittleArrow, OneMadeByTheRegistryDrawsNoRandomNumbersAndStillWorks) {
+  CLittleArrow* arrow = Start(8.0f);
+  ASSERT_NE(arrow, nullptr);
+  EXPECT_EQ(LittleArrowRandom.state, CRandom::kInitialState);
+  EXPECT_EQ(arrow->vertices.size(), 802u);
+  arrow->Update(0.5f);
+  EXPECT_EQ(arrow->vertexCount, 200);
+  Device().ClearCalls();
+  arrow->Render();
+  EXPECT_EQ(Draws().size(), 2u);
+  // From the origin along +y.
+  EXPECT_GT(Centre(*arrow, 99).y, 1.0f);
+}
+
+struct GrowthCase {
+  std::vector<float> deltas;
+  float length;
+  int32_t vertexCount;
+};
+
+void PrintTo(const GrowthCase& c, std::ostream* out) {
+  for (float dt : c.deltas) *out << dt << " ";
+  *out << "-> " << c.length;
+}
+
+class LittleArrowGrowth : public LittleArrow, public ::testing::WithParamInterface<GrowthCase> {};
+
+TEST_P(LittleArrowGrowth, TwoHundredStepsASecondUpToFourHundred) {
+  CLittleArrow arrow(Vector3(1.0f, 2.0f, 3.0f), 0.5f);
+  arrow.SetDuration(8.0f);
+  for (float dt : GetParam().deltas) arrow.Update(dt);
+  EXPECT_FLOAT_EQ(arrow.length, GetParam().length);
+  EXPECT_EQ(arrow.vertexCount, GetParam().vertexCount);
+}
+
+std::vector<float> Frames(int count, float dt) { return std::vector<float>(static_cast<size_t>(count), dt); }
+
+INSTANTIATE_TEST_SUITE_P(Deltas, LittleArrowGrowth,
+                         ::testing::Values(GrowthCase{{kSixtieth}, 200.0f / 60.0f, 6},
+                                           GrowthCase{{0.004f}, 0.8f, 0}, GrowthCase{{0.01f}, 2.0f, 4},
+                                           GrowthCase{Frames(120, kSixtieth), 400.0f, 800},
+                                           GrowthCase{{2.0f}, 400.0f, 800}, GrowthCase{{1.9f, 7.0f}, 400.0f, 800},
+                                           GrowthCase{{1e30f}, 400.0f, 800}));
+
+TEST_F(LittleArrow, GrowsFromItsBaseAlongItsHeadingWideningTowardTheTip) {
+  for (float heading : {0.0f, kPi / 2.0f, kPi, -2.0f}) {
+    SCOPED_TRACE(heading);
+    const Vector3 base(5.0f, -3.0f, 0.5f);
+    CLittleArrow arrow(base, heading);
+    arrow.SetDuration(8.0f);
+    arrow.Update(2.0f);
+    ASSERT_EQ(arrow.vertexCount, 800);
+    // Both vertices of the first pair sit on the base.
+    EXPECT_EQ(arrow.vertices[0].position.x, base.x);
+    EXPECT_EQ(arrow.vertices[1].position.y, base.y);
+    const Vector3 way = Subtract(Centre(arrow, 399), base);
+    const Vector3 heading3(std::sin(heading), std::cos(heading), 0.0f);
+    EXPECT_GT(way.x * heading3.x + way.y * heading3.y, 0.5f * Length(way)) << "it grows along its heading";
+    // Its path: 0.03 x widthScale per step at the base, tapering to nothing.
+    float path = 0.0f;
+    for (int32_t i = 0; i < 399; ++i) path += Length(Subtract(Centre(arrow, i + 1), Centre(arrow, i)));
+    float expected = 0.0f;
+    for (int32_t i = 0; i < 399; ++i) expected += (1.0f - static_cast<float>(i) / 400.0f) * 0.03f * arrow.widthScale;
+    EXPECT_NEAR(path, expected, 1e-3f);
+    for (int32_t i : {0, 100, 399}) {
+      const float halfWidth = 0.5f * Length(Subtract(arrow.vertices[static_cast<size_t>(2 * i)].position,
+                                                     arrow.vertices[static_cast<size_t>(2 * i + 1)].position));
+      EXPECT_NEAR(halfWidth, 0.1f * static_cast<float>(i) / 400.0f, 1e-5f) << i;
+    }
+    for (int32_t i = 0; i < 800; ++i) ASSERT_EQ(arrow.vertices[static_cast<size_t>(i)].colour, 0x80B4B4B4u) << i;
+  }
+}
+
+TEST_F(LittleArrow, DrawsHeadThenRibbonInHalfTransparentGrey) {
+  CLittleArrow arrow(Vector3::Zero, 1.0f);
+  arrow.SetDuration(8.0f);
+  arrow.Update(kSixtieth);
+  ASSERT_EQ(arrow.vertexCount, 6);
+  Device().ClearCalls();
+  arrow.Render();
+  const std::vector<std::string> expected = {
+      "SetMatrix(Data\\FlatShaded.fx, g_mModel)",
+      "SetMatrix(Data\\FlatShaded.fx, g_mView)",
+      "SetMatrix(Data\\FlatShaded.fx, g_mProj)",
+      "SetMatrix(Data\\FlatShaded.fx, g_mModelView)",
+      "SetTechnique(Data\\FlatShaded.fx, RenderFlatShaded)",
+      "SetRenderState(ZEnable, true)",
+      "SetRenderState(ZWriteEnable, true)",
+      "SetRenderState(AlphaBlendEnable, true)",
+      "SetVertexDeclaration(" + gfx::RecordingDevice::LabelOf(GetVertexLayout(PosColTex).get()) + ")",
+      "Begin(Data\\FlatShaded.fx)",
+      "BeginPass(Data\\FlatShaded.fx, 0)",
+      "DrawPrimitiveUP(TriangleList, 1, 24)",
+      "DrawPrimitiveUP(TriangleStrip, 4, 24)",
+      "EndPass(Data\\FlatShaded.fx)",
+      "End(Data\\FlatShaded.fx)",
+  };
+  EXPECT_EQ(Device().CallStrings(), expected);
+  CCamera* camera = GetCurrentCamera();
+  EXPECT_EQ(Device().Calls()[1].Floats(),
+            std::vector<float>(camera->GetView().Data(), camera->GetView().Data() + 16));
+
+  // The head: its base across the second-to-last pair, 0.3 wide, its tip
+  // 0.3 along the ribbon toward the last pair.
+  const std::vector<RecordedDraw> draws = Draws();
+  const Vector3 s = Centre(arrow, 1);
+  const Vector3 across = Normalized(Subtract(arrow.vertices[2].position, arrow.vertices[3].position));
+  const Vector3 forward = Normalized(Subtract(Centre(arrow, 2), s));
+  const Vector3 head[3] = {Subtract(s, Scale(across, 0.15f)), Add(s, Scale(forward, 0.3f)),
+                           Add(s, Scale(across, 0.15f))};
+  ASSERT_EQ(draws[0].floats.size(), 18u);
+  for (size_t i = 0; i < 3; ++i) {
+    SCOPED_TRACE(i);
+    EXPECT_NEAR(draws[0].floats[6 * i], head[i].x, 1e-6f);
+    EXPECT_NEAR(draws[0].floats[6 * i + 1], head[i].y, 1e-6f);
+    EXPECT_NEAR(draws[0].floats[6 * i + 2], head[i].z, 1e-6f);
+    EXPECT_EQ(draws[0].words[6 * i + 3], 0x80B4B4B4u);
+  }
+  ASSERT_EQ(draws[1].floats.size(), 6u * 6u);
+  for (size_t i = 0; i < 6; ++i) EXPECT_EQ(draws[1].floats[6 * i], arrow.vertices[i].position.x) << i;
+}
+
+TEST_F(LittleArrow, TooShortARibbonDrawsNothing) {
+  CLittleArrow arrow(Vector3::Zero, 0.0f);
+  arrow.SetDuration(8.0f);
+  arrow.Update(0.009f);
+  ASSERT_EQ(arrow.vertexCount, 2);
+  Device().ClearCalls();
+  arrow.Render();
+  EXPECT_TRUE(Device().Calls().empty());
+}
+
+TEST_F(LittleArrow, RetiresItselfAfterItsTime) {
+  auto* arrow = new CLittleArrow(Vector3::Zero, 0.0f);
+  demo->AddEffect(arrow);
+  arrow->SetDuration(8.0f);
+  for (int frame = 0; frame < 4; ++frame) arrow->Update(2.0f);
+  EXPECT_FALSE(Retired(arrow));
+  arrow->Update(kSixtieth);
+  EXPECT_TRUE(Retired(arrow));
+}
+
+}  // namespace
