@@ -17,9 +17,10 @@ namespace fs = std::filesystem;
 
 namespace {
 
-// Small and at 30 frames per second: the sanitizer build plays the run
-// from the beginning, to the zoom, in a minute or two on two cores.
-const std::vector<std::string> kPictureSettings = {"--size", "160x90", "--fps", "30"};
+// Small, at the captures' 60 frames per second: the sanitizer build plays
+// both runs, the one from the beginning to the zoom, in well under a minute
+// on two cores.
+const std::vector<std::string> kPictureSettings = {"--size", "160x90", "--fps", "60"};
 
 // Inside the first split's window, where a panel sits on the strip and
 // the objects, inside the window where the split and the wireframe meet,
