@@ -17,8 +17,9 @@ class CLittleArrow : public CEffect {
   static constexpr int32_t kVertexCapacity = 2 * kMaxSteps + 2;
   static constexpr uint32_t kColour = 0x80B4B4B4u;
 
-  // Made by the registry: a straight, unwobbled arrow at the origin. It
-  // draws no random numbers, so it leaves the strip's arrows as they are.
+  // Made by the registry: an arrow from the origin along +y with the
+  // shortest steps and its wobble unshifted. It draws no random numbers, so
+  // it leaves the strip's arrows as they are.
   CLittleArrow();
   // Grows from position along (sin heading, cos heading, 0).
   CLittleArrow(const Vector3& position, float heading);

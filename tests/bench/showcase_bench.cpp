@@ -3,9 +3,9 @@
 // and the same frame taken apart by difference: without the showcase, with
 // it but no objects (the capture clears, the bloom, the presentation and the
 // final quad), with the objects (the solid sweep), with the wireframe sweep
-// too. The bloom's steps one by one are frame_bench's BloomSteps. Every
-// iteration ends by reading the back buffer back, which waits for the GPU;
-// ReadBackOnly gives that share.
+// too; and each pass of the showcase's own on its own (ShowcasePass), over
+// the picture of that frame. Every iteration ends by reading the back buffer
+// back, which waits for the GPU; ReadBackOnly gives that share.
 //
 // The assets load once per process on the display of one size, so run one
 // size at a time:
@@ -17,7 +17,12 @@
 #include <string>
 #include <utility>
 
+#include "assets/assets.h"
 #include "core/demo.h"
+#include "render/device_context.h"
+#include "render/draw2d.h"
+#include "render/post_chain.h"
+#include "render/scene_targets.h"
 #include "effects/logo_3d.h"
 #include "tests/support/effects/showcase_scene.h"
 
@@ -68,11 +73,76 @@ void ShowcaseFrame(benchmark::State& state) {
   scene->Reset();
 }
 
-void Variants(benchmark::internal::Benchmark* b) {
-  for (const auto& size : {std::pair<int64_t, int64_t>{1280, 720}, {1920, 1080}})
-    for (int64_t v = ReadBackOnly; v <= FourObjectsInWireframe; ++v) b->Args({size.first, size.second, v});
+// The passes that are not the objects' sweeps (those are the differences of
+// ShowcaseFrame): the four scene targets' clears, the bloom's five steps,
+// the presentation of the bloom, the sharp picture laid over it.
+enum Pass : int64_t { SceneClears, DownFilter, BrightPass, BlurV, BlurH, UpFilter, Present, FinalQuad };
+
+constexpr ShaderId kBloom[] = {ShaderId::PPColorDownFilter4, ShaderId::PPColorBrightPass, ShaderId::PPColorBlurV,
+                               ShaderId::PPColorBlurH, ShaderId::PPColorUpFilter4};
+
+void ShowcasePass(benchmark::State& state) {
+  ShowcaseScene* scene = SceneFor(state);
+  if (!scene) return;
+  const auto pass = static_cast<Pass>(state.range(2));
+  scene->Reset();
+  for (int i = 0; i < 4; ++i) AddLogoObject(kKinds[i], kPlaces[i]);
+  for (LogoObject& object : logoObjects) object.life = 3.5f;
+  const bool inChain = pass >= DownFilter && pass <= Present;
+  const std::shared_ptr<gfx::Surface> backBuffer = GetDevice()->GetRenderTarget(0);
+  for (auto _ : state) {
+    // Untimed: a whole frame leaves the objects' picture in the scene
+    // target, then the chain runs up to the pass measured.
+    state.PauseTiming();
+    scene->Frame(0.0f);
+    DeviceBeginScene();
+    // Onto the sequencer's picture, as in a frame.
+    DeviceSetRenderTarget(scene->Demo().sceneTarget.get());
+    if (inChain) {
+      ResetPostChain();
+      for (int64_t step = DownFilter; step < pass; ++step) ApplyPostEffect(GetShader(kBloom[step - DownFilter]));
+    }
+    benchmark::DoNotOptimize(scene->ReadBackBuffer());
+    state.ResumeTiming();
+    switch (pass) {
+      case SceneClears:
+        BeginSceneCapture(0x00FFFFFF);
+        EndSceneCapture();
+        break;
+      case Present:
+        PresentPostResult();
+        break;
+      case FinalQuad:
+        // As the showcase lays it: 64 units past the top and left edges.
+        DrawTexturedQuad(GetSceneColourTarget(), Vector2(-64.0f, -64.0f), Vector2(1344.0f, 784.0f), 0xFFFFFFFFu);
+        break;
+      default:
+        ApplyPostEffect(GetShader(kBloom[pass - DownFilter]));
+        break;
+    }
+    benchmark::DoNotOptimize(scene->ReadBackBuffer());
+    state.PauseTiming();
+    if (inChain && pass != Present) PresentPostResult();
+    GetDevice()->SetRenderTarget(0, backBuffer);
+    DeviceEndScene();
+    state.ResumeTiming();
+  }
+  state.counters["pass"] = static_cast<double>(pass);
+  scene->Reset();
 }
 
-BENCHMARK(ShowcaseFrame)->Apply(Variants)->Unit(benchmark::kMillisecond)->UseRealTime();
+void Sizes(benchmark::internal::Benchmark* b, int64_t last) {
+  for (const auto& size : {std::pair<int64_t, int64_t>{1280, 720}, {1920, 1080}})
+    for (int64_t v = 0; v <= last; ++v) b->Args({size.first, size.second, v});
+}
+
+BENCHMARK(ShowcaseFrame)
+    ->Apply([](benchmark::internal::Benchmark* b) { Sizes(b, FourObjectsInWireframe); })
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
+BENCHMARK(ShowcasePass)
+    ->Apply([](benchmark::internal::Benchmark* b) { Sizes(b, FinalQuad); })
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
 
 }  // namespace

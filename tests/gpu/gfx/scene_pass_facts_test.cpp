@@ -97,12 +97,10 @@ TEST_P(ScenePassFacts, EachRenderTargetGetsAViewportOfItsOwnSize) {
   ASSERT_TRUE(clip->SetTechnique("Clip"));
   std::shared_ptr<gfx::Texture> small = Device().CreateRenderTarget(16, 8, gfx::PixelFormat::A8R8G8B8);
   ASSERT_NE(small, nullptr);
-  // The whole clip square fills the small target...
+  // The middle of the clip square is the middle of whichever target is bound.
   ASSERT_TRUE(Device().SetRenderTarget(0, small->GetSurfaceLevel(0)));
   Device().Clear(gfx::kClearTarget, 0xFF000000, 0.0f);
-  DrawClipQuad(-1, -1, 1, 1, 0.5f, 0, 0xFFFF0000);
-  // ...and, once the back buffer is bound again, the middle of the clip
-  // square is the middle of the back buffer.
+  DrawClipQuad(-0.5f, -0.5f, 0.5f, 0.5f, 0.5f, 0, 0xFFFF0000);
   ASSERT_TRUE(Device().SetRenderTarget(0, BackBuffer()));
   DrawClipQuad(-0.5f, -0.5f, 0.5f, 0.5f, 0.5f, 0, 0xFF00FF00);
   std::vector<uint8_t> rgba = Read();
@@ -114,9 +112,10 @@ TEST_P(ScenePassFacts, EachRenderTargetGetsAViewportOfItsOwnSize) {
   Device().Clear(gfx::kClearTarget, 0x00000000, 0.0f);
   CopyToCurrentTarget(small, 16, 8);
   rgba = Read();
-  EXPECT_EQ(Pixel(rgba, 0, 0), 0xFFFF0000u);
-  EXPECT_EQ(Pixel(rgba, 15, 7), 0xFFFF0000u) << "the far corner of the small target";
-  EXPECT_EQ(Pixel(rgba, 16, 0), 0u);
+  EXPECT_EQ(Pixel(rgba, 4, 2), 0xFFFF0000u);
+  EXPECT_EQ(Pixel(rgba, 11, 5), 0xFFFF0000u);
+  EXPECT_EQ(Pixel(rgba, 3, 1), 0xFF000000u);
+  EXPECT_EQ(Pixel(rgba, 12, 6), 0xFF000000u);
 }
 
 TEST_P(ScenePassFacts, AOneLevelTargetSamplesThroughAMipFilterWhenMinified) {

@@ -117,6 +117,15 @@ TEST_F(CentralScene, FromTheFlyInToTheZoomTextTheCameraStaysInTheScene) {
   EXPECT_EQ(strip->placedCount, 39);
   EXPECT_GT(largestStep, 0.5f) << "the camera did move";
 
+  // The zoom text begins in the next frame, and the strip goes with it,
+  // taking the arrows still growing beside it (the sanitizers see a leak
+  // otherwise).
+  EXPECT_FALSE(strip->children.empty());
+  Frame(kSixtieth);
+  if (zoomTextStarted) {
+    EXPECT_EQ(FindStrip(), nullptr);
+  }
+
   // A stall, then ordinary frames: the camera neither runs away nor dives
   // through the plane.
   Frame(10'000'000);
@@ -124,8 +133,9 @@ TEST_F(CentralScene, FromTheFlyInToTheZoomTextTheCameraStaysInTheScene) {
   if (const CStrip* still = FindStrip()) {
     ExpectCameraOverTheStrip(*still, "after the stall");
   } else {
-    EXPECT_TRUE(zoomTextStarted) << "only the zoom text ends the strip";
-    EXPECT_TRUE(Finite(GetCurrentCamera()->GetPosition()));
+    const Vector3& eye = GetCurrentCamera()->GetPosition();
+    EXPECT_TRUE(Finite(eye));
+    EXPECT_LT(Length(eye), 2000.0f) << "within the far plane";
   }
 }
 
