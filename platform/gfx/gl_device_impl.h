@@ -116,9 +116,12 @@ class GlDevice : public Device {
   bool RequestBackBufferRead() override;
   bool CollectBackBufferRead(uint8_t* rgba) override;
   void SetForceAllStates(bool force) override { forceAllStates = force; }
+  void SetDiscard(bool discard) override;
 
   // --- for the GL objects of this device ---
   void EnsureCurrent();
+  // Passes then change what they record, not what GL holds.
+  bool Discarding() const { return discarding; }
   bool EmulatesClip() const { return !clipControl; }
   // The program of the pass being drawn with; 0 when no pass is active
   // (draws are then dropped).
@@ -140,13 +143,17 @@ class GlDevice : public Device {
   void GrowDepth(uint32_t width, uint32_t height);
   void BindFramebuffer(GlFramebuffer& target);
   void ApplyState(RenderState state, uint32_t value);
-  void ApplyStates();
+  // Every state when `all`, else the ones that changed.
+  void ApplyStates(bool all);
 
   std::unique_ptr<GlContext> context;
   std::shared_ptr<GlShared> shared;
   bool clipControl = false;
   bool inScene = false;
   bool forceAllStates = false;
+  bool discarding = false;
+  // After discarding: the next draw applies every state and the block.
+  bool reapplyAll = false;
 
   GlFramebuffer backBuffer;
   std::shared_ptr<Surface> backBufferSurface;
