@@ -46,7 +46,9 @@ std::string AsFile(const std::string& path) { return "file:" + path; }
 // One updating line on a terminal, a line every few seconds otherwise.
 class Progress {
  public:
-  explicit Progress(long expectedFrames) : expected(expectedFrames), terminal(isatty(STDERR_FILENO)) {}
+  // Frames are counted from 0; those before `first` were skipped, not drawn.
+  Progress(long first, long expectedFrames)
+      : first(first), expected(expectedFrames), terminal(isatty(STDERR_FILENO)) {}
 
   void Frame(long done) {
     auto now = Clock::now();
@@ -54,7 +56,7 @@ class Progress {
     if (sinceLast < (terminal ? 0.25 : 5.0)) return;
     lastReport = now;
     double elapsed = std::chrono::duration<double>(now - start).count();
-    double rate = elapsed > 0 ? done / elapsed : 0;
+    double rate = elapsed > 0 ? (done - first) / elapsed : 0;
     double percent = 100.0 * done / expected;
     double left = rate > 0 ? (expected - done) / rate : 0;
     std::fprintf(stderr, "%sframe %ld (%.0f%%), %.1f frames/s, about %.0f s left%s", terminal ? "\r" : "", done,
@@ -63,12 +65,13 @@ class Progress {
 
   void Done(long frames) {
     double elapsed = std::chrono::duration<double>(Clock::now() - start).count();
-    std::fprintf(stderr, "%s%ld frames in %.1f s (%.1f frames/s)\n", terminal ? "\r" : "", frames, elapsed,
-                 elapsed > 0 ? frames / elapsed : 0.0);
+    std::fprintf(stderr, "%s%ld frames in %.1f s (%.1f frames/s)\n", terminal ? "\r" : "", frames - first, elapsed,
+                 elapsed > 0 ? (frames - first) / elapsed : 0.0);
   }
 
  private:
   using Clock = std::chrono::steady_clock;
+  long first;
   long expected;
   bool terminal;
   Clock::time_point start = Clock::now();
@@ -134,11 +137,13 @@ class VideoWriter {
     std::remove(path.c_str());
   }
 
-  // Ends the video and muxes the soundtrack, starting at musicStart seconds
-  // (negative: no music was started, the video stays silent). The video
-  // keeps every one of its frames: music that ends early leaves the rest
-  // silent, music that goes on is cut where the pictures end.
-  bool Finish(double musicStart, long frames) {
+  // Ends the video of `frames` frames and muxes the soundtrack, which
+  // starts musicOffset seconds after the video's first frame (before it
+  // when negative: the video began part-way); without music the video
+  // stays silent. The video keeps every one of its frames: music that ends
+  // early leaves the rest silent, music that goes on is cut where the
+  // pictures end.
+  bool Finish(bool withMusic, double musicOffset, long frames) {
     const bool written = pipe->Drain();
     pipe.reset();
     if (!written) {
@@ -156,15 +161,16 @@ class VideoWriter {
                                     "-i",     AsFile(videoOnly)};
     uint32_t musicSize = 0;
     const void* musicBytes =
-        musicStart >= 0 ? LoadRawResource(IdNumber(ResourceId::Soundtrack), "MUSIC", &musicSize) : nullptr;
+        withMusic ? LoadRawResource(IdNumber(ResourceId::Soundtrack), "MUSIC", &musicSize) : nullptr;
     if (musicBytes) {
       if (!WriteMusic(musicBytes, musicSize)) return false;
       char offset[32];
-      std::snprintf(offset, sizeof offset, "%.6f", musicStart);
+      std::snprintf(offset, sizeof offset, "%.6f", std::fabs(musicOffset));
       char length[32];
       std::snprintf(length, sizeof length, "%.6f", static_cast<double>(frames) / fps);
-      mux.insert(mux.end(), {"-itsoffset", offset, "-f", "mp3", "-i", AsFile(music), "-map", "0:v", "-map", "1:a",
-                             "-t", length});
+      // A later start shifts the music; an earlier one cuts its beginning.
+      mux.insert(mux.end(), {musicOffset >= 0 ? "-itsoffset" : "-ss", offset, "-f", "mp3", "-i", AsFile(music),
+                             "-map", "0:v", "-map", "1:a", "-t", length});
     }
     mux.insert(mux.end(), {"-c", "copy", "-movflags", "+faststart", AsFile(path)});
     std::string error;
@@ -294,12 +300,22 @@ int RunCapture(const CaptureOptions& options, const PlayOptions& play) {
   }
 
   bool ok = true;
+  int exitCode = 0;  // 2 for a request the run shows to be impossible
   double musicStart = -1;
+  long firstFrame = 0;
   long framesRun = 0;
   {
     FixedStepRun run(options.fps, play);
     CDemo& demo = run.Demo();
-    Progress progress(static_cast<long>(PlannedLength(play) * options.fps));
+    if (play.start) run.SkipTo(*play.start);
+    firstFrame = run.Frames();
+    if (frames.Wanted() && frames.FirstFrame() < firstFrame) {
+      os::Report("'--at-frame " + std::to_string(frames.FirstFrame()) + "' lies before '--start', at frame " +
+                 std::to_string(firstFrame));
+      exitCode = 2;
+    }
+    ok = exitCode == 0;
+    Progress progress(firstFrame, static_cast<long>(PlannedLength(play) * options.fps));
     // Readbacks travel while later frames draw; each is written when it
     // arrives, oldest first.
     // A frame that goes into the video and is also kept as a picture is
@@ -379,9 +395,12 @@ int RunCapture(const CaptureOptions& options, const PlayOptions& play) {
     musicStart = run.MusicStart();
     framesRun = run.Frames();
   }
-  if (video && ok) ok = video->Finish(musicStart, framesRun);
+  if (video && ok) {
+    const double videoStart = static_cast<double>(firstFrame) / options.fps;
+    ok = video->Finish(musicStart >= 0, musicStart - videoStart, framesRun - firstFrame);
+  }
   if (video && !ok) video->Abandon();
   video.reset();
   DisplayTeardown();
-  return ok ? 0 : 1;
+  return ok ? 0 : exitCode ? exitCode : 1;
 }

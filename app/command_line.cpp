@@ -10,7 +10,6 @@
 
 #include "core/effect_class.h"
 
-#include "core/timeline.h"
 
 namespace {
 
@@ -93,6 +92,16 @@ constexpr OptionRow kOptions[] = {
          return false;
        }
        options.play.seconds = static_cast<float>(seconds);
+       return true;
+     }},
+    {"--start", "SECONDS", "begin at this timeline second, exactly as a run from the beginning shows it",
+     [](CommandLine& options, const char* value, std::string& error) {
+       double seconds = 0;
+       if (!ReadSeconds(value, seconds)) {
+         error = std::string("'--start ") + value + "': give timeline seconds, such as 57.5";
+         return false;
+       }
+       options.play.start = seconds;
        return true;
      }},
     {"--capture", "FILE", "render every frame without a window into a video with the music (needs ffmpeg)",
@@ -183,7 +192,7 @@ constexpr OptionRow kOptions[] = {
 // is still drawn, so two frames more are allowed.
 bool CheckTimesWithinRun(const CommandLine& options, std::string& error) {
   const bool alone = options.play.effect != EffectClassId::None;
-  const double end = alone ? options.play.seconds : TimelineEnd();
+  const double end = PlayEnd(options.play);
   const double latest = end + 2.0 / options.capture.fps;
   for (double time : options.capture.atTimes) {
     if (time <= latest) continue;
@@ -198,6 +207,27 @@ bool CheckTimesWithinRun(const CommandLine& options, std::string& error) {
   return true;
 }
 
+// A start past the end leaves nothing to show; a picture before the start
+// is never drawn.
+bool CheckStart(const CommandLine& options, std::string& error) {
+  const std::optional<double> start = options.play.start;
+  if (!start) return true;
+  char text[96];
+  const double end = PlayEnd(options.play);
+  if (*start > end) {
+    std::snprintf(text, sizeof text, "'--start %g': the run ends at %g s", *start, end);
+    error = text;
+    return false;
+  }
+  for (double at : options.capture.atTimes) {
+    if (at >= *start) continue;
+    std::snprintf(text, sizeof text, "'--at %g' lies before '--start %g'", at, *start);
+    error = text;
+    return false;
+  }
+  return true;
+}
+
 // Options that only make sense together.
 bool CheckCombination(const CommandLine& options, bool sizeGiven, bool secondsGiven, std::string& error) {
   const CaptureOptions& capture = options.capture;
@@ -205,6 +235,7 @@ bool CheckCombination(const CommandLine& options, bool sizeGiven, bool secondsGi
     error = "'--for' goes with '--effect ID'";
     return false;
   }
+  if (!CheckStart(options, error)) return false;
   bool picked = !capture.atTimes.empty() || !capture.atFrames.empty();
   if (picked && capture.framesFolder.empty()) {
     error = "'--at' and '--at-frame' go with '--frames DIR'";

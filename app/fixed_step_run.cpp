@@ -1,15 +1,11 @@
 #include "app/fixed_step_run.h"
 
 #include "app/display.h"
+#include "app/start_skip.h"
 #include "assets/music.h"
 #include "core/frame_clock.h"
 
 namespace {
-
-// The frame clock counts frames: one count per frame at fps counts per
-// second gives every frame a delta of exactly 1/fps.
-int64_t frameCounter = 0;
-int64_t ReadFrameCounter() { return frameCounter; }
 
 // A soundtrack that did not open is no music: the capture stays silent
 // rather than mux bytes that cannot be played.
@@ -19,23 +15,24 @@ bool Plays(const MusicStream* music) { return music && music->stream; }
 
 void FixedStepRun::UseFixedStep() { UseMusicClock(); }
 
-FixedStepRun::FixedStepRun(int fps, const PlayOptions& play) : fps(fps) {
-  FrameClock::SetCounterSource(&ReadFrameCounter, fps);
+FixedStepRun::FixedStepRun(int fps, const PlayOptions& play) : fps(fps), clock(fps) {
   run = std::make_unique<PresentationRun>(play);
 }
 
-FixedStepRun::~FixedStepRun() {
-  run.reset();
-  FrameClock::SetCounterSource(nullptr, 0);
-}
+FixedStepRun::~FixedStepRun() { run.reset(); }
 
 void FixedStepRun::Step() {
-  ++frameCounter;
+  clock.Advance();
   FrameClock::Tick();
   bool musicBefore = Plays(Demo().music);
   Demo().RunFrame();
   DevicePresent();
   if (!musicBefore && Plays(Demo().music)) musicStart = static_cast<double>(frames) / fps;
-  AdvanceMusicClock(1.0 / fps);
+  AdvanceMusicClock(clock.Step());
   ++frames;
+}
+
+void FixedStepRun::SkipTo(double start) {
+  StartSkip skip(start);
+  while (!endRequested && skip.BeforeFrame(Demo())) Step();
 }

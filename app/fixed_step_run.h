@@ -2,6 +2,7 @@
 #include <memory>
 
 #include "app/presentation_run.h"
+#include "app/stepped_clock.h"
 #include "core/demo.h"
 
 // The presentation without a window, stepped at exactly 1/fps seconds per
@@ -22,6 +23,10 @@ class FixedStepRun {
   // One frame: the clock's tick, the sequencer's frame, the present, and
   // the music clock moved on by one step.
   void Step();
+  // Steps, drawing only the loading frames, up to the first frame at
+  // timeline time `start` (or the end of the run): the next Step draws the
+  // picture a run from the beginning draws there, with the same music.
+  void SkipTo(double start);
 
   CDemo& Demo() { return run->Demo(); }
   // Frames stepped so far; the next Step draws frame number Frames().
@@ -32,6 +37,7 @@ class FixedStepRun {
 
  private:
   int fps;
+  SteppedClock clock;
   long frames = 0;
   double musicStart = -1;
   std::unique_ptr<PresentationRun> run;

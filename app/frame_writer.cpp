@@ -2,8 +2,10 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <limits>
 
 #include "app/output_paths.h"
+#include "app/start_skip.h"
 #include "platform/formats/png_encoder.h"
 #include "platform/os/report.h"
 
@@ -24,7 +26,7 @@ FrameWriter::FrameWriter(const CaptureOptions& options)
 bool FrameWriter::Matches(long frame, const CDemo& demo) {
   bool match = false;
   for (long wanted : atFrames) match |= wanted == frame;
-  while (nextTime < atTimes.size() && !demo.loading && demo.time + 1e-4 >= atTimes[nextTime]) {
+  while (nextTime < atTimes.size() && ReachedTime(demo, atTimes[nextTime])) {
     ++nextTime;
     match = true;
   }
@@ -44,6 +46,10 @@ bool FrameWriter::Write(long frame, float time, const std::vector<uint8_t>& rgba
   }
   os::Report("cannot write " + path + (DiskFull(path) ? ": the disk is full" : ""));
   return false;
+}
+
+long FrameWriter::FirstFrame() const {
+  return atFrames.empty() ? std::numeric_limits<long>::max() : atFrames.front();
 }
 
 bool FrameWriter::AllWritten(long frame) const {

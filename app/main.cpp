@@ -16,7 +16,7 @@ void RunPresentation(const PlayOptions& play) {
   InitSound();
   if (DisplayStartUp()) {
     PresentationRun run(play);
-    RunFrameLoop();
+    RunFrameLoop(play.start);
   }
   DisplayTeardown();
 }

@@ -1,10 +1,14 @@
 #include "app/main_loop.h"
 
 #include <chrono>
+#include <optional>
 #include <thread>
 
 #include "app/display.h"
 #include "app/keyboard.h"
+#include "app/start_skip.h"
+#include "app/stepped_clock.h"
+#include "assets/music.h"
 #include "core/demo.h"
 #include "core/frame_clock.h"
 
@@ -31,16 +35,47 @@ bool Dispatch(const input::Event& event) {
   return false;
 }
 
+// A windowed run started part-way steps at this rate up to its start.
+constexpr int kStartStepsPerSecond = 60;
+
 class PresentationDriver : public FrameLoopDriver {
  public:
+  explicit PresentationDriver(std::optional<double> start) {
+    if (start) {
+      skip.emplace(*start);
+      clock.emplace(kStartStepsPerSecond);
+      // A run from the beginning at a fixed step never holds Space.
+      SetSpeedUpKeyQuery(nullptr);
+    }
+  }
+
   bool NextEvent(input::Event& event) override { return input::PollEvent(event); }
 
   void RenderFrame() override {
-    FrameClock::Tick();
-    GetDemo()->RunFrame();
-    DevicePresent();
+    // Up to the start, and in the first frame there, at a fixed step: that
+    // frame is the one a fixed-step run from the beginning draws.
+    if (clock) {
+      const bool skipping = skip->BeforeFrame(*GetDemo());
+      clock->Advance();
+      FrameClock::Tick();
+      GetDemo()->RunFrame();
+      DevicePresent();
+      AdvanceMusicClock(clock->Step());
+      if (skipping) return;
+      skip.reset();
+      clock.reset();  // real time from here on
+      SetSpeedUpKeyQuery(IsSpeedUpKeyHeld);
+    } else {
+      FrameClock::Tick();
+      GetDemo()->RunFrame();
+      DevicePresent();
+    }
     std::this_thread::sleep_for(std::chrono::milliseconds(1));
   }
+
+ private:
+  std::optional<StartSkip> skip;
+  std::optional<SteppedClock> clock;
 };
 
 }  // namespace
@@ -61,7 +96,7 @@ void RunFrameLoop(FrameLoopDriver& driver) {
   }
 }
 
-void RunFrameLoop() {
-  PresentationDriver driver;
+void RunFrameLoop(std::optional<double> start) {
+  PresentationDriver driver(start);
   RunFrameLoop(driver);
 }

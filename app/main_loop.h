@@ -1,4 +1,6 @@
 #pragma once
+#include <optional>
+
 #include "platform/input/events.h"
 
 // What the frame loop needs from outside: the real one reads the window's
@@ -18,5 +20,7 @@ class FrameLoopDriver {
 // after the frame in which it was made.
 void RunFrameLoop(FrameLoopDriver& driver);
 // The presentation's loop: window events, then the frame clock's tick, the
-// sequencer's frame, the present and a millisecond's rest.
-void RunFrameLoop();
+// sequencer's frame, the present and a millisecond's rest. Given a start,
+// the frames up to it are first stepped as a run from the beginning at a
+// fixed step has them, drawing only the loading screen.
+void RunFrameLoop(std::optional<double> start = std::nullopt);

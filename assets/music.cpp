@@ -69,6 +69,12 @@ void CloseMusic(MusicStream* music) {
 
 const float* GetSpectrum() { return audio::HeardSpectrum(); }
 
+void BeginMusicSkip() { audio::BeginSkip(); }
+
+void EndMusicSkip() { audio::EndSkip(); }
+
+void CancelMusicSkip() { audio::CancelSkip(); }
+
 void UseMusicClock() { audio::UseClock(); }
 
 void AdvanceMusicClock(double seconds, std::vector<int16_t>* heard) { audio::AdvanceClock(seconds, heard); }

@@ -31,11 +31,22 @@ void CloseMusic(MusicStream* music);
 // Zero when nothing plays. For the frame loop's thread.
 const float* GetSpectrum();
 
+// A run started part-way: from BeginMusicSkip to EndMusicSkip the music
+// is neither decoded nor heard, though AdvanceMusicClock still counts;
+// EndMusicSkip then seeks a soundtrack started meanwhile to where it would
+// stand and plays on from there, its spectrum as if it had played
+// throughout.
+void BeginMusicSkip();
+void EndMusicSkip();
+// Ends the skip with nothing played, for a run that stops before its start.
+void CancelMusicSkip();
+
 // Fixed-step runs (capture, frames, tests): call before InitSound. No
 // sound device is used; the music moves on only by AdvanceMusicClock, so
 // GetSpectrum gives the same values at the same clock on every run.
 void UseMusicClock();
-// Advances the output clock by `seconds` (nothing without UseMusicClock).
+// Advances the output clock by `seconds` (nothing without UseMusicClock,
+// except while skipping).
 // Call it every frame from start-up on, whether or not music plays: the
 // music's position is the clock minus the clock at PlayMusic. `heard`
 // (optional) receives the interleaved 44.1 kHz 16-bit stereo samples of

@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "core/effect_class.h"
+#include "effects/ribbon_end.h"
 #include "data/resource_ids.h"
 #include "platform/gfx/effect.h"
 #include "render/camera.h"
@@ -61,21 +62,13 @@ void CArrow::Update(float dt) {
 
 void CArrow::Render() {
   if (revealedCount < 4) return;
-  const size_t last = static_cast<size_t>(revealedCount);
-  const Vector3& a = vertices[last - 4].position;
-  const Vector3& b = vertices[last - 3].position;
-  const Vector3& c = vertices[last - 2].position;
-  const Vector3& d = vertices[last - 1].position;
-  const Vector3 across = Normalized(Subtract(a, b));
-  const Vector3 s = Scale(Add(a, b), 0.5f);
-  const Vector3 e = Scale(Add(c, d), 0.5f);
-  const Vector3 forward = Normalized(Subtract(e, s));
+  const RibbonEnd end = RibbonEndOf(vertices.data(), static_cast<size_t>(revealedCount));
 
   // Twice as wide as the ribbon.
   const VertexPosCol head[3] = {
-      {Subtract(s, Scale(Scale(across, 4.0f), arrowScale)), kWhite},
-      {Add(s, Scale(Scale(forward, 8.0f), arrowScale)), kWhite},
-      {Add(s, Scale(Scale(across, 4.0f), arrowScale)), kWhite},
+      {Subtract(end.base, Scale(Scale(end.across, 4.0f), arrowScale)), kWhite},
+      {Add(end.base, Scale(Scale(end.forward, 8.0f), arrowScale)), kWhite},
+      {Add(end.base, Scale(Scale(end.across, 4.0f), arrowScale)), kWhite},
   };
 
   gfx::Device* device = GetDevice();

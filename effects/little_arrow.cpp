@@ -5,6 +5,7 @@
 
 #include "assets/assets.h"
 #include "core/effect_class.h"
+#include "effects/ribbon_end.h"
 #include "platform/gfx/effect.h"
 #include "render/camera.h"
 #include "render/device_context.h"
@@ -64,19 +65,11 @@ void CLittleArrow::Update(float dt) {
 void CLittleArrow::Render() {
   // The head needs the last two pairs.
   if (vertexCount < 4) return;
-  const size_t last = static_cast<size_t>(vertexCount);
-  const Vector3& a = vertices[last - 4].position;
-  const Vector3& b = vertices[last - 3].position;
-  const Vector3& c = vertices[last - 2].position;
-  const Vector3& d = vertices[last - 1].position;
-  const Vector3 across = Normalized(Subtract(a, b));
-  const Vector3 s = Scale(Add(a, b), 0.5f);
-  const Vector3 e = Scale(Add(c, d), 0.5f);
-  const Vector3 forward = Normalized(Subtract(e, s));
+  const RibbonEnd end = RibbonEndOf(vertices.data(), static_cast<size_t>(vertexCount));
   const VertexPosColTex head[3] = {
-      {Subtract(s, Scale(across, kHeadHalfWidth)), kColour, 0.0f, 0.0f},
-      {Add(s, Scale(forward, kHeadLength)), kColour, 0.0f, 0.0f},
-      {Add(s, Scale(across, kHeadHalfWidth)), kColour, 0.0f, 0.0f},
+      {Subtract(end.base, Scale(end.across, kHeadHalfWidth)), kColour, 0.0f, 0.0f},
+      {Add(end.base, Scale(end.forward, kHeadLength)), kColour, 0.0f, 0.0f},
+      {Add(end.base, Scale(end.across, kHeadHalfWidth)), kColour, 0.0f, 0.0f},
   };
 
   gfx::Effect* program = GetShader(ShaderId::FlatShaded);

@@ -128,6 +128,13 @@ int32_t Decoder::Read(int16_t* stereo, int32_t frames) {
   return static_cast<int32_t>(filled / kBytesPerFrame);
 }
 
+bool Decoder::Seek(int64_t frame) {
+  const off_t reached = mpg123_seek(impl->mh, static_cast<off_t>(std::max<int64_t>(frame, 0)), SEEK_SET);
+  // At or past the end mpg123 stands at the end: nothing is left to read.
+  impl->finished.store(reached < 0 || reached < frame, std::memory_order_relaxed);
+  return reached >= 0;
+}
+
 const std::string& Decoder::Damage() const { return impl->damage; }
 
 bool Decoder::Finished() const { return impl->finished.load(std::memory_order_relaxed); }

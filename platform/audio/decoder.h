@@ -27,6 +27,12 @@ class Decoder {
   // only once the stream is over.
   int32_t Read(int16_t* stereo, int32_t frames);
   bool Finished() const;
+  // Moves to stereo frame `frame` of the decoded sound (0 is the first),
+  // finding it through the stream's frame headers instead of decoding what
+  // lies before; the samples read from there are those a read from the
+  // start would give at that frame. A frame past the end leaves nothing to
+  // read. False when the stream cannot be moved.
+  bool Seek(int64_t frame);
   // What is wrong with a stream that still plays (it is shorter than it
   // says, for instance); empty when nothing is known to be wrong.
   const std::string& Damage() const;

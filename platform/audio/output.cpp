@@ -25,6 +25,8 @@ namespace {
 // in clock mode, where nothing plays in real time.
 constexpr int32_t kDeviceBufferFrames = 2048;
 constexpr int32_t kClockChunkFrames = 4096;
+// What a skip decodes before the point it lands on: the spectrum's window.
+constexpr int32_t kRefillFrames = kSpectrumWindow;
 
 int64_t SteadyNs() {
   using namespace std::chrono;
@@ -67,9 +69,13 @@ class Output {
   }
 
   void AdvanceClock(double seconds, std::vector<int16_t>* heard) {
-    if (!clocked) return;
+    if (!clocked && !skipping) return;
     clockSeconds += seconds;
     int64_t target = std::llround(clockSeconds * kSampleRate);
+    if (skipping) {
+      skipPosition = target;
+      return;
+    }
     std::array<int16_t, kClockChunkFrames * kChannels> chunk;
     while (produced < target) {
       int32_t frames = static_cast<int32_t>(std::min<int64_t>(target - produced, kClockChunkFrames));
@@ -94,13 +100,57 @@ class Output {
     return spectrum.data();
   }
 
+  void BeginSkip() {
+    skipping = true;
+    skipPosition = std::llround(clockSeconds * kSampleRate);
+    skippedStream = nullptr;
+  }
+
+  void EndSkip() {
+    if (!skipping) return;
+    skipping = false;
+    Stream* stream = skippedStream;
+    skippedStream = nullptr;
+    const int64_t played = stream ? skipPosition - skippedStart : 0;
+    if (!clocked) {
+      if (stream) {
+        stream->Seek(played);
+        SetPlaying(stream);
+      }
+      return;
+    }
+    // What a run that played throughout has in its history at this point:
+    // silence, then the stream's last samples before it.
+    const int64_t refill = std::min<int64_t>(played, kRefillFrames);
+    history.Restart(skipPosition - refill);
+    produced = skipPosition - refill;
+    if (stream) {
+      stream->Seek(played - refill);
+      playing = stream;
+    }
+    std::array<int16_t, kRefillFrames * kChannels> chunk;
+    Produce(chunk.data(), static_cast<int32_t>(refill));
+    history.SetHeard(produced, 0, 0);
+  }
+
+  void CancelSkip() {
+    skipping = false;
+    skippedStream = nullptr;
+  }
+
   void SetPlaying(Stream* stream) {
+    if (skipping) {
+      skippedStream = stream;
+      skippedStart = skipPosition;
+      return;
+    }
     Lock();
     playing = stream;
     Unlock();
   }
 
   void StopPlaying(Stream* stream) {
+    if (skipping && skippedStream == stream) skippedStream = nullptr;
     Lock();
     if (playing == stream) playing = nullptr;
     Unlock();
@@ -148,7 +198,11 @@ class Output {
   int64_t latencyFrames = 0;
   Stream* playing = nullptr;  // with a device, changed only under its lock
   int64_t produced = 0;       // frames produced so far, by whoever produces
-  double clockSeconds = 0.0;
+  double clockSeconds = 0.0;  // on a clock, and while skipping
+  bool skipping = false;
+  int64_t skipPosition = 0;  // where the output would stand, while skipping
+  Stream* skippedStream = nullptr;  // made playing during the skip...
+  int64_t skippedStart = 0;         // ...at this position
   SampleHistory history;
   SpectrumAnalyser analyser;
   int64_t spectrumPosition = -1;
@@ -166,6 +220,9 @@ bool OpenOutput() { return TheOutput().Open(); }
 void UseClock() { TheOutput().UseClock(); }
 void AdvanceClock(double seconds, std::vector<int16_t>* heard) { TheOutput().AdvanceClock(seconds, heard); }
 const float* HeardSpectrum() { return TheOutput().HeardSpectrum(); }
+void BeginSkip() { TheOutput().BeginSkip(); }
+void EndSkip() { TheOutput().EndSkip(); }
+void CancelSkip() { TheOutput().CancelSkip(); }
 void StartPlaying(Stream* stream) { TheOutput().SetPlaying(stream); }
 void StopPlaying(Stream* stream) { TheOutput().StopPlaying(stream); }
 

@@ -22,8 +22,23 @@ void UseClock();
 // Moves the clock on by `seconds` (the output's position is the clock
 // rounded to the sample). When `heard` is given, the interleaved stereo
 // samples produced meanwhile (silence where no stream plays) are appended
-// to it: exactly what a listener would have heard, for muxing.
+// to it: exactly what a listener would have heard, for muxing; nothing
+// while skipping.
 void AdvanceClock(double seconds, std::vector<int16_t>* heard = nullptr);
+
+// Starting part-way, as a run brought to a later moment without playing
+// what lies before it. From BeginSkip to EndSkip nothing is decoded or
+// heard, yet the clock counts on (AdvanceClock moves it in both modes),
+// and a stream made playing is only noted with the position at which it
+// would have started.
+void BeginSkip();
+// Moves the stream noted during the skip to where it would stand had it
+// played all along, by a seek, and plays it from there. On a clock the
+// samples just before that point are decoded into the history as well, so
+// the spectrum is at once that of a run that played throughout.
+void EndSkip();
+// Ends a skip without playing anything: the run stops before its start.
+void CancelSkip();
 
 // The kSpectrumBands magnitudes (see spectrum_analyser.h for the scaling)
 // of the kSpectrumWindow samples that end where the listener is now. For

@@ -27,6 +27,12 @@ void SampleHistory::Append(const int16_t* stereo, int32_t frames) {
   written.store(begin + frames, std::memory_order_release);
 }
 
+void SampleHistory::Restart(int64_t position) {
+  for (std::atomic<float>& sample : ring) sample.store(0.0f, kRelaxed);
+  writeEnd.store(position, kRelaxed);
+  written.store(position, std::memory_order_release);
+}
+
 void SampleHistory::SetHeard(int64_t position, int64_t atNs, int64_t maxAdvance) {
   uint32_t s = sequence.load(kRelaxed);
   sequence.store(s + 1, kRelaxed);

@@ -18,6 +18,9 @@ class SampleHistory {
 
   // Writer: appends interleaved 16-bit stereo frames, mixed to mono.
   void Append(const int16_t* stereo, int32_t frames);
+  // Writer, with no reader meanwhile: the next sample appended is number
+  // `position`, and everything before it reads as silence.
+  void Restart(int64_t position);
   // Writer: from atNs on the listener hears `position`, moving on at the
   // sample rate (steady clock) for at most maxAdvance samples.
   void SetHeard(int64_t position, int64_t atNs, int64_t maxAdvance);

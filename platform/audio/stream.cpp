@@ -20,6 +20,8 @@ void Stream::Stop() { StopPlaying(this); }
 
 bool Stream::Finished() const { return decoder->Finished(); }
 
+bool Stream::Seek(int64_t frame) { return decoder->Seek(frame); }
+
 const std::string& Stream::Damage() const { return decoder->Damage(); }
 
 int32_t Stream::Read(int16_t* stereo, int32_t frames) { return decoder->Read(stereo, frames); }

@@ -25,6 +25,9 @@ class Stream {
   void Stop();
   // True once every sample has been decoded.
   bool Finished() const;
+  // Moves to stereo frame `frame` of the sound without decoding what lies
+  // before (see Decoder::Seek). Only while the output is not playing it.
+  bool Seek(int64_t frame);
   // Decoder::Damage: what is wrong with a stream that still plays.
   const std::string& Damage() const;
 

@@ -121,6 +121,15 @@ class Device {
   // Waits until everything drawn so far is done (for timing a frame).
   virtual void Finish() = 0;
 
+  // Skipping frames: while set, clears, draws and presents do no work on
+  // the GPU, yet every state, the vertex layout, the render target and
+  // every effect parameter are kept as if they had run, and resources are
+  // made as ever. Once it is cleared, the next draw applies everything
+  // afresh, so the frames from then on are those of a device that drew all
+  // along, as long as each frame clears what it draws on before reading it.
+  // Set and cleared between frames, outside any pass.
+  virtual void SetDiscard(bool discard) = 0;
+
   // Debug aid: apply every state before every draw instead of only the
   // changed ones, so a fault in the state cache shows as a different picture.
   virtual void SetForceAllStates(bool force) = 0;

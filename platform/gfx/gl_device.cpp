@@ -233,6 +233,7 @@ void GlDevice::EndScene() { inScene = false; }
 
 void GlDevice::Clear(uint32_t flags, uint32_t colour, float depth) {
   EnsureCurrent();
+  if (discarding) return;
   GLbitfield mask = 0;
   const bool alphaOnly = (flags & kClearAlpha) && !(flags & kClearTarget);
   if (flags & (kClearTarget | kClearAlpha)) {
@@ -255,6 +256,7 @@ void GlDevice::Clear(uint32_t flags, uint32_t colour, float depth) {
 
 void GlDevice::Present() {
   EnsureCurrent();
+  if (discarding) return;
   if (!context->HasWindow()) {
     glFlush();
     return;
@@ -414,14 +416,21 @@ void GlDevice::ApplyState(RenderState state, uint32_t value) {
   }
 }
 
-void GlDevice::ApplyStates() {
-  if (!forceAllStates && pending.Word() == applied.Word()) return;
+void GlDevice::ApplyStates(bool all) {
+  if (!all && pending.Word() == applied.Word()) return;
   for (uint32_t i = 0; i < kRenderStateCount; ++i) {
     const auto state = static_cast<RenderState>(i);
     const uint32_t value = pending.Get(state);
-    if (forceAllStates || value != applied.Get(state)) ApplyState(state, value);
+    if (all || value != applied.Get(state)) ApplyState(state, value);
   }
   applied = pending;
+}
+
+void GlDevice::SetDiscard(bool discard) {
+  // Nothing reached GL while discarding, so the caches still tell the truth;
+  // applying everything once more costs one draw's worth and leaves no doubt.
+  if (discarding && !discard) reapplyAll = true;
+  discarding = discard;
 }
 
 void GlDevice::UseProgram(GLuint program) {
@@ -450,13 +459,15 @@ void GlDevice::BindVertexArray(GLuint vao) {
 }
 
 bool GlDevice::PrepareDraw() {
-  if (!activeProgram) return false;
-  ApplyStates();
-  if (blockDirty || forceAllStates) {
+  if (discarding || !activeProgram) return false;
+  const bool all = forceAllStates || reapplyAll;
+  ApplyStates(all);
+  if (blockDirty || all) {
     glBindBuffer(GL_UNIFORM_BUFFER, blockBuffer);
     glBufferSubData(GL_UNIFORM_BUFFER, 0, sizeof block, &block);
     blockDirty = false;
   }
+  reapplyAll = false;
   return true;
 }
 

@@ -124,9 +124,12 @@ class GlDevice : public Device {
   bool CanReadYuv420() override;
   void Finish() override;
   void SetForceAllStates(bool force) override { forceAllStates = force; }
+  void SetDiscard(bool discard) override;
 
   // --- for the GL objects of this device ---
   void EnsureCurrent();
+  // Passes then change what they record, not what GL holds.
+  bool Discarding() const { return discarding; }
   bool EmulatesClip() const { return !clipControl; }
   // The program of the pass being drawn with; 0 when no pass is active
   // (draws are then dropped).
@@ -155,7 +158,8 @@ class GlDevice : public Device {
   void RestoreAfterPack();
   void BindFramebuffer(GlFramebuffer& target);
   void ApplyState(RenderState state, uint32_t value);
-  void ApplyStates();
+  // Every state when `all`, else the ones that changed.
+  void ApplyStates(bool all);
   bool DrawChangesNothing(uint32_t vertexCount, const void* vertices, uint32_t stride) const;
 
   std::unique_ptr<GlContext> context;
@@ -166,6 +170,9 @@ class GlDevice : public Device {
   bool clipControl = false;
   bool inScene = false;
   bool forceAllStates = false;
+  bool discarding = false;
+  // After discarding: the next draw applies every state and the block.
+  bool reapplyAll = false;
 
   GlFramebuffer backBuffer;
   std::shared_ptr<Surface> backBufferSurface;

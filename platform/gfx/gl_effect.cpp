@@ -138,6 +138,8 @@ class GlEffect : public EffectBase {
     GlDevice* device = shared->device;
     if (!device) return false;
     device->EnsureCurrent();
+    // The values wait, marked as not uploaded, for the first pass drawn.
+    if (device->Discarding()) return true;
     Program& program = programs[passPrograms[techniqueIndex][passIndex]];
     device->UseProgram(program.name);
     device->SetAlphaFollowsVertex(passAlphaFollowsVertex[techniqueIndex][passIndex]);

@@ -84,7 +84,7 @@ class RecordingMesh : public Mesh {
         format(std::make_shared<RecordingDeclaration>(kMeshElements, label + " format")) {}
 
   void DrawSubset(uint32_t subset) override {
-    device.Record({"DrawSubset", {label, std::to_string(subset)}, {}});
+    if (!device.Discarding()) device.Record({"DrawSubset", {label, std::to_string(subset)}, {}});
     device.SetDeclarationUnlogged(format);
   }
 
@@ -211,6 +211,7 @@ void RecordingDevice::EndScene() {
 }
 
 void RecordingDevice::Clear(uint32_t flags, uint32_t colour, float depth) {
+  if (discarding) return;
   std::string what;
   if (flags & kClearTarget) what = "Target";
   if (flags & kClearDepth) what += what.empty() ? "Depth" : "|Depth";
@@ -218,7 +219,9 @@ void RecordingDevice::Clear(uint32_t flags, uint32_t colour, float depth) {
   Record({"Clear", {what.empty() ? "0" : what, Hex(colour), Number(depth)}, {}});
 }
 
-void RecordingDevice::Present() { Record({"Present", {}, {}}); }
+void RecordingDevice::Present() {
+  if (!discarding) Record({"Present", {}, {}});
+}
 
 std::shared_ptr<Surface> RecordingDevice::GetRenderTarget(uint32_t index) {
   Record({"GetRenderTarget", {std::to_string(index)}, {}});
@@ -297,6 +300,7 @@ uint32_t RecordingDevice::GetRenderState(RenderState state) const { return state
 
 void RecordingDevice::DrawPrimitiveUP(PrimitiveType type, uint32_t primitiveCount, const void* vertices,
                                       uint32_t stride) {
+  if (discarding) return;
   const uint32_t vertexCount =
       primitiveCount == 0 ? 0 : type == PrimitiveType::TriangleList ? primitiveCount * 3 : primitiveCount + 2;
   Record({"DrawPrimitiveUP",
@@ -311,5 +315,10 @@ bool RecordingDevice::ReadBackBuffer(uint8_t*) { return false; }
 bool RecordingDevice::RequestBackBufferRead(ReadFormat) { return false; }
 bool RecordingDevice::CollectBackBufferRead(uint8_t*) { return false; }
 void RecordingDevice::SetForceAllStates(bool) {}
+
+void RecordingDevice::SetDiscard(bool discard) {
+  Record({"SetDiscard", {discard ? "on" : "off"}, {}});
+  discarding = discard;
+}
 
 }  // namespace gfx

@@ -69,6 +69,10 @@ class RecordingDevice : public Device {
   bool CollectBackBufferRead(uint8_t* pixels) override;
   bool CanReadYuv420() override { return false; }
   void SetForceAllStates(bool force) override;
+  // Recorded as "SetDiscard(on)"/"SetDiscard(off)"; clears, draws and
+  // presents made meanwhile are not recorded, everything else is.
+  void SetDiscard(bool discard) override;
+  bool Discarding() const { return discarding; }
 
   // What the recording objects use to log and to apply pass states.
   void Record(RecordedCall call);
@@ -84,6 +88,7 @@ class RecordingDevice : public Device {
   std::shared_ptr<Surface> renderTarget;
   std::shared_ptr<VertexDeclaration> declaration;
   bool inScene = false;
+  bool discarding = false;
   uint32_t nextId = 1;
 };
 

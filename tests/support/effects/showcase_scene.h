@@ -33,7 +33,7 @@ class ShowcaseScene {
   C3DLogo& Showcase() { return *showcase; }
 
   // A fresh showcase (so no objects), the overlay off, the split off and
-  // eased out, the camera back in place, silence.
+  // eased out, the camera back in place, the music stopped.
   void Reset();
   // Fills the picture with an opaque colour before the showcase draws, as
   // the strip's plane would; transparent (the default) leaves the picture's

@@ -214,3 +214,49 @@ TEST(CommandLine, UsageListsTheOptions) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(CommandLine, AStartTimeGoesWithEveryRunningMode) {
+  struct Case {
+    std::vector<const char*> arguments;
+    double start;
+  };
+  const Case cases[] = {
+      {{"--start", "57.5"}, 57.5},
+      {{"--frames", "out", "--at", "58,60", "--start", "58"}, 58.0},
+      {{"--capture", "x.mp4", "--start", "0"}, 0.0},
+      {{"--effect", "11", "--for", "5", "--start", "4.5"}, 4.5},
+      {{"--start", "151"}, 151.0},
+  };
+  for (const Case& c : cases) {
+    const Parsed parsed = Parse(c.arguments);
+    ASSERT_TRUE(parsed.ok) << parsed.error;
+    ASSERT_TRUE(parsed.options.play.start.has_value());
+    EXPECT_EQ(*parsed.options.play.start, c.start);
+  }
+  EXPECT_FALSE(Parse({}).options.play.start.has_value()) << "without it: from the beginning";
+}
+
+TEST(CommandLine, AStartPastTheEndOrAPictureBeforeTheStartIsRefused) {
+  struct Case {
+    std::vector<const char*> arguments;
+    const char* said;
+  };
+  const Case cases[] = {
+      // The timeline's last effect expires at 151 s.
+      {{"--start", "151.5"}, "ends at 151"},
+      {{"--effect", "11", "--for", "5", "--start", "6"}, "ends at 5"},
+      {{"--effect", "11", "--start", "21"}, "ends at 20"},
+      {{"--frames", "out", "--at", "70,57.9", "--start", "58"}, "'--at 57.9' lies before"},
+      {{"--start", "-1"}, "--start -1"},
+      {{"--start", "soon"}, "--start soon"},
+  };
+  for (const Case& c : cases) {
+    const Parsed parsed = Parse(c.arguments);
+    EXPECT_FALSE(parsed.ok) << c.said;
+    EXPECT_NE(parsed.error.find(c.said), std::string::npos) << parsed.error;
+  }
+}
+
+}  // namespace

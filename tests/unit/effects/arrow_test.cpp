@@ -10,9 +10,11 @@
 #include "effects/arrow.h"
 #include "render/camera.h"
 #include "tests/support/effects/recorded_scene.h"
+#include "tests/support/effects/vertex_pairs.h"
 
 namespace {
 
+using scenetest::Centre;
 using scenetest::RecordedDraw;
 
 class Arrow : public scenetest::RecordedScene {
@@ -23,12 +25,6 @@ class Arrow : public scenetest::RecordedScene {
     ArrowRandom.state = CRandom::kInitialState;
   }
 };
-
-Vector3 Centre(const CArrow& arrow, int32_t step) {
-  const Vector3& left = arrow.vertices[static_cast<size_t>(2 * step)].position;
-  const Vector3& right = arrow.vertices[static_cast<size_t>(2 * step + 1)].position;
-  return Scale(Add(left, right), 0.5f);
-}
 
 // The direction of the step that leaves pair `step`.
 Vector3 StepDirection(const CArrow& arrow, int32_t step) {

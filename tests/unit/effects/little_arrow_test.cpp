@@ -10,9 +10,11 @@
 #include "effects/little_arrow.h"
 #include "render/camera.h"
 #include "tests/support/effects/effect_scene.h"
+#include "tests/support/effects/vertex_pairs.h"
 
 namespace {
 
+using scenetest::Centre;
 using scenetest::RecordedDraw;
 
 constexpr float kSixtieth = 1.0f / 60.0f;
@@ -26,12 +28,6 @@ class LittleArrow : public scenetest::EffectScene<CLittleArrow, EffectClassId::L
     LittleArrowRandom.state = CRandom::kInitialState;
   }
 };
-
-Vector3 Centre(const CLittleArrow& arrow, int32_t step) {
-  const Vector3& left = arrow.vertices[static_cast<size_t>(2 * step)].position;
-  const Vector3& right = arrow.vertices[static_cast<size_t>(2 * step + 1)].position;
-  return Scale(Add(left, right), 0.5f);
-}
 
 TEST_F(LittleArrow, ArrowsOfARunDrawTheirShapeFromOneGenerator) {
   CLittleArrow first(Vector3::Zero, 0.0f);

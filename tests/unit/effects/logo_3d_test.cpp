@@ -24,19 +24,15 @@ using gfx::RecordingDevice;
 
 constexpr int32_t kChip = 6;  // three subsets, spins
 
-// Every subset draw of the calls.
-size_t SubsetDraws(const std::vector<std::string>& calls) {
-  size_t n = 0;
-  for (const std::string& call : calls) n += call.starts_with("DrawSubset(") ? 1 : 0;
-  return n;
-}
-
+// Where the calls draw a mesh subset.
 std::vector<size_t> SubsetDrawIndices(const std::vector<std::string>& calls) {
   std::vector<size_t> indices;
   for (size_t i = 0; i < calls.size(); ++i)
     if (calls[i].starts_with("DrawSubset(")) indices.push_back(i);
   return indices;
 }
+
+size_t SubsetDraws(const std::vector<std::string>& calls) { return SubsetDrawIndices(calls).size(); }
 
 uint32_t SubsetsOf(int32_t kind) { return GetMesh(logoObjectKinds[kind].meshId)->subsetCount; }
 
