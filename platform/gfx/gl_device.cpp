@@ -151,30 +151,13 @@ bool GlDevice::Init(std::string* error) {
   for (uint32_t i = 0; i < kRenderStateCount; ++i)
     ApplyState(static_cast<RenderState>(i), applied.Get(static_cast<RenderState>(i)));
   meshFormat = CreateVertexDeclaration(MeshElements());
-  WarmUpMipmaps();
+  WarmUpMipmapPrograms();
+  unitTextures[0] = 0;
   if (std::unique_ptr<GlContext> loaderContext = context->CreateShared())
     uploader = std::make_unique<GlTextureUploader>(std::move(loaderContext));
   return meshFormat != nullptr;
 }
 
-void GlDevice::WarmUpMipmaps() {
-  // The driver builds its mip-chain programs on first use, one for sides
-  // that halve evenly and one for odd sides: that would fall on the first
-  // loading frames. Build both now, on tiny textures, and wait for them.
-  const uint8_t pixels[6 * 3 * 4] = {};
-  for (const auto& [w, h] : {std::pair{4, 2}, std::pair{6, 3}}) {
-    GLuint name = 0;
-    glGenTextures(1, &name);
-    glActiveTexture(GL_TEXTURE0);
-    glBindTexture(GL_TEXTURE_2D, name);
-    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, w, h, 0, GL_RGBA, GL_UNSIGNED_BYTE, pixels);
-    glGenerateMipmap(GL_TEXTURE_2D);
-    glBindTexture(GL_TEXTURE_2D, 0);
-    glDeleteTextures(1, &name);
-  }
-  unitTextures[0] = 0;
-  glFinish();
-}
 
 void GlDevice::EnsureCurrent() {
   if (currentDevice == this || !context) return;

@@ -153,7 +153,6 @@ class GlDevice : public Device {
  private:
   bool CreateFramebuffer(GlFramebuffer& target, uint32_t width, uint32_t height);
   void GrowDepth(uint32_t width, uint32_t height);
-  void WarmUpMipmaps();
   // After the yuv packer drew: the bindings and states the caches record.
   void RestoreAfterPack();
   void BindFramebuffer(GlFramebuffer& target);

@@ -1,6 +1,8 @@
 #include "platform/gfx/gl_texture_uploader.h"
 
 #include <algorithm>
+#include <utility>
+#include <vector>
 
 namespace gfx {
 
@@ -18,8 +20,23 @@ GlMadeTexture MakeTextureWithMips(const ImageData& image) {
   return made;
 }
 
-GlTextureUploader::GlTextureUploader(std::unique_ptr<GlContext> sharedContext)
-    : context(std::move(sharedContext)), thread([this] { Run(); }) {}
+void WarmUpMipmapPrograms() {
+  const uint8_t pixels[6 * 3 * 4] = {};
+  for (const auto& [w, h] : {std::pair{4u, 2u}, std::pair{6u, 3u}}) {
+    ImageData image{w, h, std::vector<uint8_t>(pixels, pixels + size_t{w} * h * 4)};
+    GlMadeTexture made = MakeTextureWithMips(image);
+    glBindTexture(GL_TEXTURE_2D, 0);
+    glDeleteTextures(1, &made.name);
+  }
+  glFinish();
+}
+
+GlTextureUploader::GlTextureUploader(std::unique_ptr<GlContext> sharedContext) : context(std::move(sharedContext)) {
+  std::promise<void> ready;
+  std::future<void> readyLater = ready.get_future();
+  thread = std::thread([this, &ready] { Run(ready); });
+  readyLater.wait();
+}
 
 GlTextureUploader::~GlTextureUploader() {
   {
@@ -38,8 +55,10 @@ std::future<GlTextureUploader::Result> GlTextureUploader::Submit(ImageData image
   return result;
 }
 
-void GlTextureUploader::Run() {
+void GlTextureUploader::Run(std::promise<void>& ready) {
   context->MakeCurrent();
+  WarmUpMipmapPrograms();
+  ready.set_value();
   std::unique_lock<std::mutex> lock(mutex);
   while (true) {
     changed.wait(lock, [&] { return stopping || !jobs.empty(); });

@@ -18,9 +18,14 @@ struct GlMadeTexture {
   GLuint name = 0;
   uint32_t levels = 0;
 };
-// Uploads the picture into the texture bound on unit 0 of the current
-// context and builds its mip chain there.
+// Uploads the picture into a new texture, bound on unit 0 of the current
+// context, and builds its mip chain there.
 GlMadeTexture MakeTextureWithMips(const ImageData& image);
+// The driver builds its mip-chain programs on a context's first use, one
+// for sides that halve evenly and one for odd sides (about a tenth of a
+// second each): this builds both on tiny textures and waits for them, so
+// that never falls on a frame. Leaves unit 0 without a texture.
+void WarmUpMipmapPrograms();
 
 // Makes textures on a thread of its own, with a context sharing the
 // device's objects, so uploading a large picture and building its mips
@@ -34,6 +39,7 @@ class GlTextureUploader {
     GLsync fence = nullptr;
   };
 
+  // Returns once the thread's context is ready and warmed up.
   explicit GlTextureUploader(std::unique_ptr<GlContext> sharedContext);
   // Makes what is queued, then lets its context go.
   ~GlTextureUploader();
@@ -48,7 +54,7 @@ class GlTextureUploader {
     ImageData image;
     std::promise<Result> promise;
   };
-  void Run();
+  void Run(std::promise<void>& ready);
 
   std::unique_ptr<GlContext> context;
   std::mutex mutex;
