@@ -55,9 +55,9 @@ for size in "${sizes[@]}"; do
   frames=$(grep -oE '^[0-9]+ frames in [0-9.]+ s' "$work/cap.log" | tail -1)
   rss=$(grep 'Maximum resident' "$work/cap.log" | awk '{print $NF}')
   n=${frames%% frames*}; secs=$(echo "$frames" | awk '{print $4}')
-  # The encoder alone: the capture's own first 30 s as raw yuv420p, encoded
-  # again with the capture's settings.
-  ffmpeg -hide_banner -loglevel error -y -i "$video" -t 30 -f rawvideo -pix_fmt yuv420p "$work/raw.yuv"
+  # The encoder alone: ten seconds of the capture's own showcase as raw
+  # yuv420p (1.4 to 3.1 GB), encoded again with the capture's settings.
+  ffmpeg -hide_banner -loglevel error -y -ss 40 -i "$video" -t 10 -f rawvideo -pix_fmt yuv420p "$work/raw.yuv"
   start=$(date +%s.%N)
   ffmpeg -hide_banner -loglevel error -y -f rawvideo -pix_fmt yuv420p -s "$size" -r 60 -i "$work/raw.yuv" \
     -c:v libx264 -preset veryfast -crf 18 -f mp4 "$work/again.mp4"
@@ -65,7 +65,7 @@ for size in "${sizes[@]}"; do
   rm -f "$work/raw.yuv"
   awk -v n="$n" -v s="$secs" -v e0="$start" -v e1="$end" -v rss="$rss" -v size="$size" 'BEGIN {
     printf "%s: capture %d frames in %.1f s = %.2fx real time (%.0f frames/s); encoder alone %.0f frames/s = %.2fx; peak RSS %.0f MB\n",
-      size, n, s, n / 60 / s, n / s, 1800 / (e1 - e0), 1800 / (e1 - e0) / 60, rss / 1024 }' >> "$out/capture.txt"
+      size, n, s, n / 60 / s, n / s, 600 / (e1 - e0), 600 / (e1 - e0) / 60, rss / 1024 }' >> "$out/capture.txt"
 done
 
 : > "$out/passes.txt"
