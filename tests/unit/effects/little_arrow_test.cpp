@@ -143,8 +143,8 @@ TEST_F(LittleArrow, DrawsHeadThenRibbonInHalfTransparentGrey) {
   EXPECT_EQ(Device().Calls()[1].Floats(),
             std::vector<float>(camera->GetView().Data(), camera->GetView().Data() + 16));
 
-  // The head: its base across the second-to-last pair, 0.3 wide, its tip
-  // 0.3 along the ribbon toward the last pair.
+  // The head: its base across the second-to-last pair, its tip along the
+  // ribbon toward the last pair, as long as its base is wide.
   const std::vector<RecordedDraw> draws = Draws();
   const Vector3 s = Centre(arrow, 1);
   const Vector3 across = Normalized(Subtract(arrow.vertices[2].position, arrow.vertices[3].position));
