@@ -18,6 +18,25 @@ void ReportUnloaded(const char* name, int32_t id, const std::string& why) {
   os::ReportAssetFailure(name && *name ? std::string(name) : "resource " + std::to_string(id), why);
 }
 
+// An RCDATA resource and the device to make its object on; none without a
+// device, and none with the reason reported when the resource is missing.
+struct DeviceResource {
+  gfx::Device* device;
+  const void* bytes;
+  uint32_t size;
+};
+std::optional<DeviceResource> FindDeviceResource(int32_t id, const char* name) {
+  uint32_t size = 0;
+  const void* bytes = LoadRawResource(id, "RCDATA", &size);
+  gfx::Device* device = GetDevice();
+  if (!device) return std::nullopt;
+  if (!bytes) {
+    ReportUnloaded(name, id, "no such resource");
+    return std::nullopt;
+  }
+  return DeviceResource{device, bytes, size};
+}
+
 AssetPrefetch prefetch;
 
 // Workers beside the frame loop's thread and llvmpipe's: a few are enough
@@ -41,14 +60,9 @@ std::unique_ptr<CTexture> RecordOf(std::shared_ptr<gfx::Texture> texture) {
 void StopReadingAhead() { prefetch.Stop(); }
 
 std::unique_ptr<CTexture> LoadTexture(TextureId id, const char* name) {
-  uint32_t size = 0;
-  const void* bytes = LoadRawResource(IdNumber(id), "RCDATA", &size);
-  gfx::Device* device = GetDevice();
-  if (!device) return nullptr;
-  if (!bytes) {
-    ReportUnloaded(name, IdNumber(id), "no such resource");
-    return nullptr;
-  }
+  const std::optional<DeviceResource> resource = FindDeviceResource(IdNumber(id), name);
+  if (!resource) return nullptr;
+  auto [device, bytes, size] = *resource;
   // A texture made ahead on the device's own thread is only waited for.
   if (std::unique_ptr<gfx::PendingTexture> pending = prefetch.TakeTexture(IdNumber(id))) {
     if (std::shared_ptr<gfx::Texture> texture = device->FinishTexture(*pending)) return RecordOf(std::move(texture));
@@ -73,14 +87,9 @@ std::unique_ptr<CTexture> LoadTexture(TextureId id, const char* name) {
 }
 
 std::unique_ptr<CMesh> LoadMesh(MeshId id, const char* name) {
-  uint32_t size = 0;
-  const void* bytes = LoadRawResource(IdNumber(id), "RCDATA", &size);
-  gfx::Device* device = GetDevice();
-  if (!device) return nullptr;
-  if (!bytes) {
-    ReportUnloaded(name, IdNumber(id), "no such resource");
-    return nullptr;
-  }
+  const std::optional<DeviceResource> resource = FindDeviceResource(IdNumber(id), name);
+  if (!resource) return nullptr;
+  auto [device, bytes, size] = *resource;
   std::string why;
   std::optional<formats::XFileMesh> file = prefetch.TakeMesh(IdNumber(id));
   if (!file) file = formats::LoadXFileMesh(bytes, size, &why);
