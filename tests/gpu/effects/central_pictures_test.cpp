@@ -22,7 +22,7 @@
 #include "platform/formats/png_encoder.h"
 #include "render/camera.h"
 #include "support/core/fake_clock.h"
-#include "support/core/isolated_registry.h"
+#include "tests/support/effects/headless_scene.h"
 #include "tests/support/effects/scene_data.h"
 
 namespace {
@@ -47,26 +47,16 @@ void ExpectNear(Rgb actual, Rgb expected, int tolerance, const char* what) {
 
 // One headless display and the test's pictures for the test program; each
 // test gets a sequencer of its own without a loading screen or timeline.
-class CentralPictures : public ::testing::Test {
+class CentralPictures : public scenetest::HeadlessScene {
  protected:
   static void SetUpTestSuite() {
-    static scenetest::SceneData data;
     DisplaySettings settings;
     settings.width = static_cast<float>(kWidth);
     settings.height = static_cast<float>(kHeight);
-    ready = DisplayStartUpHeadless(settings);
-    if (ready) scenetest::PreloadEverything();
-  }
-  static void TearDownTestSuite() {
-    ReleaseAssets();
-    DisplayTeardown();
+    StartScene(settings);
   }
   void SetUp() override {
-    if (!ready) GTEST_SKIP() << "no headless display";
-    {
-      IsolatedRegistry noLoadingScreen;
-      demo = std::make_unique<CDemo>();
-    }
+    HeadlessScene::SetUp();
     // Only the effects a test adds.
     demo->timelineIndex = TimelineRowCount;
     StripRandom.state = CRandom::kInitialState;
@@ -74,7 +64,7 @@ class CentralPictures : public ::testing::Test {
     logoObjects.clear();
   }
   void TearDown() override {
-    demo.reset();
+    HeadlessScene::TearDown();
     logoObjects.clear();
   }
 
@@ -111,9 +101,7 @@ class CentralPictures : public ::testing::Test {
     return {p[0], p[1], p[2]};
   }
 
-  static inline bool ready = false;
   FakeClock clock;
-  std::unique_ptr<CDemo> demo;
   std::vector<uint8_t> rgba;
 };
 
