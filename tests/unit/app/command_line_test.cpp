@@ -24,6 +24,17 @@ Parsed Parse(std::vector<const char*> arguments) {
   return parsed;
 }
 
+// Each command line fails with a message for the user.
+void ExpectEachRefused(const std::vector<std::vector<const char*>>& cases) {
+  for (const auto& arguments : cases) {
+    const Parsed parsed = Parse(arguments);
+    std::string joined;
+    for (const char* a : arguments) joined += std::string(a) + " ";
+    EXPECT_FALSE(parsed.ok) << joined;
+    EXPECT_FALSE(parsed.error.empty()) << joined;
+  }
+}
+
 TEST(CommandLine, NoOptionsRunThePresentation) {
   const Parsed parsed = Parse({});
   ASSERT_TRUE(parsed.ok);
@@ -85,13 +96,7 @@ TEST(CommandLine, RejectsMalformedOrLoneHeadlessSettings) {
       {"--at", "3"},                                   // no folder
       {"--size", "640x360"},                           // no headless run
   };
-  for (const auto& arguments : cases) {
-    const Parsed parsed = Parse(arguments);
-    std::string joined;
-    for (const char* a : arguments) joined += std::string(a) + " ";
-    EXPECT_FALSE(parsed.ok) << joined;
-    EXPECT_FALSE(parsed.error.empty()) << joined;
-  }
+  ExpectEachRefused(cases);
 }
 
 // The built-in timeline tells where the presentation ends, and --for where
@@ -157,13 +162,7 @@ TEST(CommandLine, RejectsIdsWithoutAClassAndSecondsWithoutAnEffect) {
       {"--effect", "11", "--for", "1e9"},  // left running for years
       {"--for", "5"},                     // for what?
   };
-  for (const auto& arguments : cases) {
-    const Parsed parsed = Parse(arguments);
-    std::string joined;
-    for (const char* a : arguments) joined += std::string(a) + " ";
-    EXPECT_FALSE(parsed.ok) << joined;
-    EXPECT_FALSE(parsed.error.empty()) << joined;
-  }
+  ExpectEachRefused(cases);
 }
 
 TEST(CommandLine, ListsEveryRegisteredEffectClassById) {
