@@ -11,6 +11,7 @@
 #include <cstring>
 #include <deque>
 #include <memory>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -19,6 +20,7 @@
 #include "app/frame_writer.h"
 #include "app/output_paths.h"
 #include "app/pipe_writer.h"
+#include "app/yuv420_conversion.h"
 #include "assets/music.h"
 #include "assets/raw_resource.h"
 #include "core/effect_class.h"
@@ -78,15 +80,17 @@ class Progress {
   Clock::time_point lastReport = start;
 };
 
-// Frames go to ffmpeg raw through a pipe, written by a thread of their own:
-// as yuv420p planes where the device packs them (what the encoder encodes,
-// so it converts nothing), RGBA otherwise. The soundtrack is muxed
-// afterwards, because only the run tells at which frame the music starts.
+// Frames go to ffmpeg raw through a pipe, written by a thread of their own.
+// That thread also converts them to yuv420p planes, what the encoder encodes
+// (so it converts nothing), while the next frames draw: 1.5 bytes a pixel
+// through the pipe instead of 4. Odd sizes, which have no whole chroma
+// samples, go as RGBA. The soundtrack is muxed afterwards, because only the
+// run tells at which frame the music starts.
 class VideoWriter {
  public:
-  VideoWriter(std::string path, uint32_t width, uint32_t height, int fps, gfx::ReadFormat format)
+  VideoWriter(std::string path, uint32_t width, uint32_t height, int fps)
       : path(std::move(path)), videoOnly(this->path + ".video.part"), width(width), height(height), fps(fps),
-        format(format) {}
+        convert(ConvertsToYuv420(width, height)) {}
   ~VideoWriter() {
     pipe.reset();
     encoder.reset();
@@ -98,17 +102,23 @@ class VideoWriter {
     std::string size = std::to_string(width) + "x" + std::to_string(height);
     std::string error;
     encoder = os::ChildProcess::Start({"ffmpeg", "-hide_banner", "-loglevel", "error", "-nostdin", "-y", "-f",
-                                       "rawvideo", "-pix_fmt", format == gfx::ReadFormat::Yuv420 ? "yuv420p" : "rgba",
-                                       "-s", size, "-r", std::to_string(fps), "-i",
-                                       "pipe:0", "-c:v", "libx264", "-preset", "veryfast", "-crf", "18",
-                                       "-pix_fmt", "yuv420p", "-f", "mp4", AsFile(videoOnly)},
+                                       "rawvideo", "-pix_fmt", convert ? "yuv420p" : "rgba", "-s", size, "-r",
+                                       std::to_string(fps), "-i", "pipe:0", "-c:v", "libx264", "-preset", "veryfast",
+                                       "-crf", "18", "-pix_fmt", "yuv420p", "-f", "mp4", AsFile(videoOnly)},
                                       error);
     if (!encoder) os::Report(error + " (the capture needs the ffmpeg program: apt-get install ffmpeg)");
-    if (encoder) pipe = std::make_unique<PipeWriter>(*encoder);
+    PipeWriter::Prepare prepare;
+    if (convert) {
+      prepare = [this](const std::vector<uint8_t>& rgba) {
+        converted.resize(Yuv420Size(width, height));
+        ConvertRowPairsToYuv420(rgba.data(), width, height, 0, height / 2, converted.data());
+        return std::span<const uint8_t>(converted);
+      };
+    }
+    if (encoder) pipe = std::make_unique<PipeWriter>(*encoder, std::move(prepare));
     return encoder != nullptr;
   }
 
-  gfx::ReadFormat Format() const { return format; }
   // A buffer to read the next frame into.
   std::vector<uint8_t> TakeBuffer() { return pipe->TakeBuffer(); }
 
@@ -203,7 +213,8 @@ class VideoWriter {
   std::string music;
   uint32_t width, height;
   int fps;
-  gfx::ReadFormat format;
+  bool convert;
+  std::vector<uint8_t> converted;  // the writer thread's
   std::unique_ptr<os::ChildProcess> encoder;
   std::unique_ptr<PipeWriter> pipe;  // after the encoder: it writes into it
 };
@@ -285,8 +296,7 @@ int RunCapture(const CaptureOptions& options, const PlayOptions& play) {
 
   std::unique_ptr<VideoWriter> video;
   if (!options.videoPath.empty()) {
-    const gfx::ReadFormat format = GetDevice()->CanReadYuv420() ? gfx::ReadFormat::Yuv420 : gfx::ReadFormat::Rgba;
-    video = std::make_unique<VideoWriter>(options.videoPath, width, height, options.fps, format);
+    video = std::make_unique<VideoWriter>(options.videoPath, width, height, options.fps);
     if (!video->Start()) {
       DisplayTeardown();
       return 1;
@@ -318,28 +328,24 @@ int RunCapture(const CaptureOptions& options, const PlayOptions& play) {
     Progress progress(firstFrame, static_cast<long>(PlannedLength(play) * options.fps));
     // Readbacks travel while later frames draw; each is written when it
     // arrives, oldest first.
-    // A frame that goes into the video and is also kept as a picture is
-    // read twice when the video takes yuv420p.
     struct Readback {
       long frame;
       float time;
       bool picture;
-      bool forVideo;
-      gfx::ReadFormat format;
     };
     std::deque<Readback> travelling;
     std::vector<uint8_t> pixels;
     auto writeOldest = [&] {
       Readback done = travelling.front();
       travelling.pop_front();
-      std::vector<uint8_t> buffer = done.forVideo ? video->TakeBuffer() : std::move(pixels);
-      buffer.resize(GetDevice()->ReadSize(done.format));
+      std::vector<uint8_t> buffer = video ? video->TakeBuffer() : std::move(pixels);
+      buffer.resize(size_t{width} * height * 4);
       if (!GetDevice()->CollectBackBufferRead(buffer.data())) {
         os::Report("cannot read the picture back");
         return false;
       }
       if (done.picture && !frames.Write(done.frame, done.time, buffer, width, height)) return false;
-      if (!done.forVideo) {
+      if (!video) {
         pixels = std::move(buffer);
         return true;
       }
@@ -348,10 +354,10 @@ int RunCapture(const CaptureOptions& options, const PlayOptions& play) {
     // Starts a read of the frame just drawn; with every slot in flight the
     // oldest has to land first.
     auto request = [&](const Readback& read) {
-      bool requested = GetDevice()->RequestBackBufferRead(read.format);
+      bool requested = GetDevice()->RequestBackBufferRead();
       if (!requested && !travelling.empty()) {
         if (!writeOldest()) return false;
-        requested = GetDevice()->RequestBackBufferRead(read.format);
+        requested = GetDevice()->RequestBackBufferRead();
       }
       if (!requested) {
         os::Report("cannot read the picture back");
@@ -379,9 +385,7 @@ int RunCapture(const CaptureOptions& options, const PlayOptions& play) {
         DeviceFinish();
         timings.Frame(frame, timeBefore, phase, demo);
       }
-      const bool pictureFromVideo = video && video->Format() == gfx::ReadFormat::Rgba;
-      if (video) ok = request({frame, timeBefore, picture && pictureFromVideo, true, video->Format()});
-      if (ok && picture && !pictureFromVideo) ok = request({frame, timeBefore, true, false, gfx::ReadFormat::Rgba});
+      if (video || picture) ok = request({frame, timeBefore, picture});
       if (!video && (frames.Wanted() || !timings.Wanted()) && frames.AllWritten(frame)) break;
       progress.Frame(frame + 1);
     }

@@ -12,7 +12,8 @@ constexpr size_t kQueuedFrames = 4;
 
 }  // namespace
 
-PipeWriter::PipeWriter(os::ChildProcess& process) : child(process), thread([this] { Run(); }) {}
+PipeWriter::PipeWriter(os::ChildProcess& process, Prepare prepareFrame)
+    : child(process), prepare(std::move(prepareFrame)), thread([this] { Run(); }) {}
 
 PipeWriter::~PipeWriter() {
   {
@@ -55,7 +56,11 @@ void PipeWriter::Run() {
     queued.pop_front();
     writing = true;
     lock.unlock();
-    const bool written = failed ? false : child.Write(frame.data(), frame.size());
+    bool written = false;
+    if (!failed) {
+      const std::span<const uint8_t> bytes = prepare ? prepare(frame) : std::span<const uint8_t>(frame);
+      written = child.Write(bytes.data(), bytes.size());
+    }
     lock.lock();
     writing = false;
     if (!written) {

@@ -2,7 +2,9 @@
 #include <condition_variable>
 #include <cstdint>
 #include <deque>
+#include <functional>
 #include <mutex>
+#include <span>
 #include <thread>
 #include <vector>
 
@@ -15,7 +17,11 @@ class ChildProcess;
 // most a few frames wait; their buffers are used again.
 class PipeWriter {
  public:
-  explicit PipeWriter(os::ChildProcess& child);
+  // Turns a queued frame into the bytes to write, on the writer thread (in
+  // parallel with the frames being drawn); what it returns stays valid
+  // until its next call. Without one, frames are written as queued.
+  using Prepare = std::function<std::span<const uint8_t>(const std::vector<uint8_t>& frame)>;
+  explicit PipeWriter(os::ChildProcess& child, Prepare prepare = {});
   // Writes what is queued, then stops.
   ~PipeWriter();
   PipeWriter(const PipeWriter&) = delete;
@@ -33,6 +39,7 @@ class PipeWriter {
   void Run();
 
   os::ChildProcess& child;
+  Prepare prepare;
   std::mutex mutex;
   std::condition_variable changed;
   std::deque<std::vector<uint8_t>> queued;

@@ -16,10 +16,6 @@ namespace gfx {
 
 enum class PrimitiveType : uint32_t { TriangleList, TriangleStrip };
 enum class PixelFormat : uint32_t { A8R8G8B8 };
-// What a back buffer read gives: RGBA8 (4 bytes a pixel), or the planes of
-// yuv420p video (Y, then U and V at half width and height: 1.5 bytes a
-// pixel), converted on the GPU before the read.
-enum class ReadFormat : uint32_t { Rgba, Yuv420 };
 
 enum ClearFlags : uint32_t {
   kClearTarget = 1u,
@@ -109,15 +105,8 @@ class Device {
   virtual uint32_t BackBufferWidth() const = 0;
   virtual uint32_t BackBufferHeight() const = 0;
   virtual bool ReadBackBuffer(uint8_t* rgba) = 0;
-  bool RequestBackBufferRead() { return RequestBackBufferRead(ReadFormat::Rgba); }
-  // Yuv420 only where CanReadYuv420; Collect then writes ReadSize(Yuv420).
-  virtual bool RequestBackBufferRead(ReadFormat format) = 0;
-  virtual bool CollectBackBufferRead(uint8_t* pixels) = 0;
-  virtual bool CanReadYuv420() = 0;
-  size_t ReadSize(ReadFormat format) const {
-    const size_t pixels = size_t{BackBufferWidth()} * BackBufferHeight();
-    return format == ReadFormat::Rgba ? pixels * 4 : pixels * 3 / 2;
-  }
+  virtual bool RequestBackBufferRead() = 0;
+  virtual bool CollectBackBufferRead(uint8_t* rgba) = 0;
   // Waits until everything drawn so far is done (for timing a frame).
   virtual void Finish() = 0;
 

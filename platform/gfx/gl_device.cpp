@@ -91,7 +91,6 @@ GlDevice::~GlDevice() {
     if (r.fence) glDeleteSync(r.fence);
     if (r.buffer) glDeleteBuffers(1, &r.buffer);
   }
-  yuvPacker.reset();
   declaration.reset();
   meshFormat.reset();
   renderTarget.reset();
@@ -530,55 +529,19 @@ bool GlDevice::ReadBackBuffer(uint8_t* rgba) {
   return true;
 }
 
-bool GlDevice::CanReadYuv420() {
-  EnsureCurrent();
-  if (!yuvTried) {
-    yuvTried = true;
-    yuvPacker = std::make_unique<GlYuvPacker>();
-    if (!yuvPacker->Init(backBuffer.width, backBuffer.height)) yuvPacker.reset();
-    // Init bound its own objects: back to what the caches say is bound.
-    RestoreAfterPack();
-  }
-  return yuvPacker != nullptr;
-}
-
-void GlDevice::RestoreAfterPack() {
-  glUseProgram(boundProgram);
-  glBindVertexArray(boundVao);
-  glActiveTexture(GL_TEXTURE0);
-  glBindTexture(GL_TEXTURE_2D, unitTextures[0]);
-  glBindSampler(0, unitSamplers[0]);
-  for (RenderState state : {RenderState::ZEnable, RenderState::AlphaBlendEnable, RenderState::CullMode,
-                            RenderState::FillMode})
-    ApplyState(state, applied.Get(state));
-  BindFramebuffer(static_cast<GlSurface*>(renderTarget.get())->Target());
-}
-
-bool GlDevice::RequestBackBufferRead(ReadFormat format) {
+bool GlDevice::RequestBackBufferRead() {
   EnsureCurrent();
   if (pendingReadbacks == kReadbacks) return false;
-  if (format == ReadFormat::Yuv420 && !CanReadYuv420()) return false;
   Readback& r = readbacks[(oldestReadback + pendingReadbacks) % kReadbacks];
-  // Each slot keeps the largest storage it has needed.
   if (!r.buffer) {
     glGenBuffers(1, &r.buffer);
     glBindBuffer(GL_PIXEL_PACK_BUFFER, r.buffer);
-    glBufferData(GL_PIXEL_PACK_BUFFER, static_cast<GLsizeiptr>(ReadSize(ReadFormat::Rgba)), nullptr,
-                 GL_STREAM_READ);
+    glBufferData(GL_PIXEL_PACK_BUFFER, static_cast<GLsizeiptr>(ReadBytes()), nullptr, GL_STREAM_READ);
   }
-  r.format = format;
   glBindBuffer(GL_PIXEL_PACK_BUFFER, r.buffer);
-  if (format == ReadFormat::Yuv420) {
-    yuvPacker->Pack(backBuffer.colour);
-    glBindFramebuffer(GL_READ_FRAMEBUFFER, yuvPacker->Framebuffer());
-    glReadPixels(0, 0, static_cast<GLsizei>(yuvPacker->PackedWidth()), static_cast<GLsizei>(yuvPacker->PackedHeight()),
-                 GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
-    RestoreAfterPack();
-  } else {
-    glBindFramebuffer(GL_READ_FRAMEBUFFER, backBuffer.fbo);
-    glReadPixels(0, 0, static_cast<GLsizei>(backBuffer.width), static_cast<GLsizei>(backBuffer.height), GL_RGBA,
-                 GL_UNSIGNED_BYTE, nullptr);
-  }
+  glBindFramebuffer(GL_READ_FRAMEBUFFER, backBuffer.fbo);
+  glReadPixels(0, 0, static_cast<GLsizei>(backBuffer.width), static_cast<GLsizei>(backBuffer.height), GL_RGBA,
+               GL_UNSIGNED_BYTE, nullptr);
   glBindFramebuffer(GL_READ_FRAMEBUFFER, static_cast<const GlSurface*>(renderTarget.get())->Target().fbo);
   glBindBuffer(GL_PIXEL_PACK_BUFFER, 0);
   r.fence = glFenceSync(GL_SYNC_GPU_COMMANDS_COMPLETE, 0);
@@ -586,9 +549,9 @@ bool GlDevice::RequestBackBufferRead(ReadFormat format) {
   return true;
 }
 
-bool GlDevice::CollectBackBufferRead(uint8_t* out) {
+bool GlDevice::CollectBackBufferRead(uint8_t* rgba) {
   EnsureCurrent();
-  if (pendingReadbacks == 0 || !out) return false;
+  if (pendingReadbacks == 0 || !rgba) return false;
   Readback& r = readbacks[oldestReadback];
   GLenum wait = GL_TIMEOUT_EXPIRED;
   while (wait == GL_TIMEOUT_EXPIRED) wait = glClientWaitSync(r.fence, GL_SYNC_FLUSH_COMMANDS_BIT, 100000000);
@@ -597,10 +560,10 @@ bool GlDevice::CollectBackBufferRead(uint8_t* out) {
   oldestReadback = (oldestReadback + 1) % kReadbacks;
   --pendingReadbacks;
   if (wait == GL_WAIT_FAILED) return false;
-  const size_t size = ReadSize(r.format);
+  const size_t size = ReadBytes();
   glBindBuffer(GL_PIXEL_PACK_BUFFER, r.buffer);
   const void* pixels = glMapBufferRange(GL_PIXEL_PACK_BUFFER, 0, static_cast<GLsizeiptr>(size), GL_MAP_READ_BIT);
-  if (pixels) std::memcpy(out, pixels, size);
+  if (pixels) std::memcpy(rgba, pixels, size);
   glUnmapBuffer(GL_PIXEL_PACK_BUFFER);
   glBindBuffer(GL_PIXEL_PACK_BUFFER, 0);
   return pixels != nullptr;

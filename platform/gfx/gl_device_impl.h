@@ -9,7 +9,6 @@
 #include "platform/gfx/gl_context.h"
 #include "platform/gfx/glsl_generator.h"
 #include "platform/gfx/gl_texture_uploader.h"
-#include "platform/gfx/gl_yuv_packer.h"
 
 namespace gfx {
 
@@ -118,10 +117,8 @@ class GlDevice : public Device {
   uint32_t BackBufferWidth() const override { return backBuffer.width; }
   uint32_t BackBufferHeight() const override { return backBuffer.height; }
   bool ReadBackBuffer(uint8_t* rgba) override;
-  using Device::RequestBackBufferRead;
-  bool RequestBackBufferRead(ReadFormat format) override;
-  bool CollectBackBufferRead(uint8_t* pixels) override;
-  bool CanReadYuv420() override;
+  bool RequestBackBufferRead() override;
+  bool CollectBackBufferRead(uint8_t* rgba) override;
   void Finish() override;
   void SetForceAllStates(bool force) override { forceAllStates = force; }
   void SetDiscard(bool discard) override;
@@ -153,8 +150,6 @@ class GlDevice : public Device {
  private:
   bool CreateFramebuffer(GlFramebuffer& target, uint32_t width, uint32_t height);
   void GrowDepth(uint32_t width, uint32_t height);
-  // After the yuv packer drew: the bindings and states the caches record.
-  void RestoreAfterPack();
   void BindFramebuffer(GlFramebuffer& target);
   void ApplyState(RenderState state, uint32_t value);
   // Every state when `all`, else the ones that changed.
@@ -196,14 +191,11 @@ class GlDevice : public Device {
   std::array<GLuint, kMaxTextureUnits> unitTextures{};
   std::array<GLuint, kMaxTextureUnits> unitSamplers{};
 
+  size_t ReadBytes() const { return size_t{backBuffer.width} * backBuffer.height * 4; }
   struct Readback {
     GLuint buffer = 0;
     GLsync fence = nullptr;
-    ReadFormat format = ReadFormat::Rgba;
   };
-  // Made at the first request for yuv420p; none where it cannot be.
-  std::unique_ptr<GlYuvPacker> yuvPacker;
-  bool yuvTried = false;
   static constexpr uint32_t kReadbacks = 3;
   std::array<Readback, kReadbacks> readbacks{};
   uint32_t oldestReadback = 0;

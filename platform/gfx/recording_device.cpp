@@ -312,7 +312,7 @@ void RecordingDevice::DrawPrimitiveUP(PrimitiveType type, uint32_t primitiveCoun
 uint32_t RecordingDevice::BackBufferWidth() const { return backBuffer->Width(); }
 uint32_t RecordingDevice::BackBufferHeight() const { return backBuffer->Height(); }
 bool RecordingDevice::ReadBackBuffer(uint8_t*) { return false; }
-bool RecordingDevice::RequestBackBufferRead(ReadFormat) { return false; }
+bool RecordingDevice::RequestBackBufferRead() { return false; }
 bool RecordingDevice::CollectBackBufferRead(uint8_t*) { return false; }
 void RecordingDevice::SetForceAllStates(bool) {}
 

@@ -64,10 +64,8 @@ class RecordingDevice : public Device {
   // No pixels exist: reads fail.
   bool ReadBackBuffer(uint8_t* rgba) override;
   void Finish() override {}
-  using Device::RequestBackBufferRead;
-  bool RequestBackBufferRead(ReadFormat format) override;
-  bool CollectBackBufferRead(uint8_t* pixels) override;
-  bool CanReadYuv420() override { return false; }
+  bool RequestBackBufferRead() override;
+  bool CollectBackBufferRead(uint8_t* rgba) override;
   void SetForceAllStates(bool force) override;
   // Recorded as "SetDiscard(on)"/"SetDiscard(off)"; clears, draws and
   // presents made meanwhile are not recorded, everything else is.

@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <regex>
@@ -177,6 +179,45 @@ TEST(CaptureVideo, ACutSoundtrackEndsEarlyAndTheVideoKeepsEveryFrame) {
   EXPECT_GT(sound.packets, 0) << "the part of the soundtrack that is there is in it";
   EXPECT_LT(sound.seconds, 2.0);
   EXPECT_GT(pictures.seconds, 100.0);
+}
+
+// The video shows the frames the run drew: a frame of it decoded again is
+// the PNG of that frame but for the encoder's loss, which is small beside
+// a plane out of place, swapped chroma or a picture upside down. The badge
+// effect is an orange disc on white, strong in both chroma planes.
+TEST(CaptureVideo, AFrameOfTheVideoIsThePictureOfThatFrame) {
+  TempFolder folder("samepicture");
+  const std::string video = folder.Path() + "/alone.mp4";
+  const Outcome outcome = RunKelvane("", "--capture '" + video + "' --frames '" + folder.Path() +
+                                             "' --effect 3 --for 1 --at 0.5 --size 160x90 --fps 10");
+  ASSERT_EQ(outcome.exitCode, 0) << outcome.errors;
+  std::string png;
+  for (const std::string& name : folder.Files())
+    if (name.ends_with(".png")) png = name;
+  std::smatch number;
+  ASSERT_TRUE(std::regex_search(png, number, std::regex(R"(frame0*(\d+))"))) << png;
+  std::ifstream in(folder.Path() + "/" + png, std::ios::binary);
+  const std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  const auto picture = formats::DecodePng(bytes.data(), bytes.size());
+  ASSERT_TRUE(picture);
+  const std::string command = "ffmpeg -v error -i '" + video + "' -vf 'select=eq(n\\," + number[1].str() +
+                              ")' -frames:v 1 -f rawvideo -pix_fmt rgba -";
+  std::vector<uint8_t> decoded(picture->rgba.size());
+  FILE* pipe = popen(command.c_str(), "r");
+  ASSERT_TRUE(pipe);
+  const size_t got = std::fread(decoded.data(), 1, decoded.size(), pipe);
+  pclose(pipe);
+  ASSERT_EQ(got, decoded.size());
+  double difference = 0;
+  int darkest = 255, brightest = 0;
+  for (size_t i = 0; i < decoded.size(); ++i) {
+    if (i % 4 == 3) continue;
+    difference += std::abs(int{decoded[i]} - int{picture->rgba[i]});
+    darkest = std::min(darkest, int{picture->rgba[i]});
+    brightest = std::max(brightest, int{picture->rgba[i]});
+  }
+  EXPECT_LT(difference / (decoded.size() / 4 * 3), 6.0) << "mean difference per channel";
+  EXPECT_GT(brightest - darkest, 200) << "a picture with colours on it";
 }
 
 // One effect alone after loading, written as frames: the voxel squares at

@@ -42,6 +42,29 @@ TEST(PipeWriter, FramesArriveWholeAndInOrderAndBuffersComeBack) {
   std::remove(path.c_str());
 }
 
+TEST(PipeWriter, WhatThePreparationGivesIsWhatIsWritten) {
+  const std::string path = testing::TempDir() + "pipe_writer_prepared.bin";
+  std::string error;
+  auto child = os::ChildProcess::Start({"sh", "-c", "cat > \"$0\"", path}, error);
+  ASSERT_TRUE(child) << error;
+  std::vector<uint8_t> half;  // the writer thread's, as a conversion keeps it
+  {
+    PipeWriter writer(*child, [&half](const std::vector<uint8_t>& frame) {
+      half.assign(frame.begin(), frame.begin() + static_cast<std::ptrdiff_t>(frame.size() / 2));
+      for (uint8_t& byte : half) byte = static_cast<uint8_t>(byte + 1);
+      return std::span<const uint8_t>(half);
+    });
+    for (uint8_t i = 0; i < 10; ++i) ASSERT_TRUE(writer.Push(Frame(i, 200000)));
+    EXPECT_TRUE(writer.Drain());
+  }
+  EXPECT_EQ(child->Finish(), 0);
+  std::ifstream file(path, std::ios::binary);
+  std::vector<uint8_t> written((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+  ASSERT_EQ(written.size(), 10 * 100000u);
+  for (size_t i = 0; i < 10; ++i) EXPECT_EQ(written[i * 100000 + 5], i + 1) << "frame " << i;
+  std::remove(path.c_str());
+}
+
 TEST(PipeWriter, AReaderThatStopsFailsThePushesAndTheDrain) {
   std::string error;
   auto child = os::ChildProcess::Start({"sh", "-c", "head -c 1000 > /dev/null"}, error);
