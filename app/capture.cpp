@@ -111,7 +111,7 @@ class VideoWriter {
     if (convert) {
       prepare = [this](const std::vector<uint8_t>& rgba) {
         converted.resize(Yuv420Size(width, height));
-        ConvertRowPairsToYuv420(rgba.data(), width, height, 0, height / 2, converted.data());
+        ConvertToYuv420(rgba.data(), width, height, converted.data());
         return std::span<const uint8_t>(converted);
       };
     }

@@ -38,14 +38,15 @@ void ChromaRow(const uint8_t* __restrict top, const uint8_t* __restrict bottom, 
 
 }  // namespace
 
-void ConvertRowPairsToYuv420(const uint8_t* rgba, uint32_t width, uint32_t height, uint32_t firstPair,
-                             uint32_t endPair, uint8_t* yuv) {
+void ConvertToYuv420(const uint8_t* rgba, uint32_t width, uint32_t height, uint8_t* yuv) {
   const size_t stride = size_t{width} * 4;
   const uint32_t chromaWidth = width / 2;
   uint8_t* lumaPlane = yuv;
   uint8_t* uPlane = yuv + size_t{width} * height;
   uint8_t* vPlane = uPlane + size_t{chromaWidth} * (height / 2);
-  for (uint32_t pair = firstPair; pair < endPair; ++pair) {
+  // Row by row pair: both rows of a pair are read for Y and for their
+  // chroma while they are still in the cache.
+  for (uint32_t pair = 0; pair < height / 2; ++pair) {
     const uint8_t* top = rgba + 2 * pair * stride;
     const uint8_t* bottom = top + stride;
     LumaRow(top, width, lumaPlane + size_t{2 * pair} * width);

@@ -13,7 +13,5 @@ inline bool ConvertsToYuv420(uint32_t width, uint32_t height) {
 }
 inline size_t Yuv420Size(uint32_t width, uint32_t height) { return size_t{width} * height * 3 / 2; }
 
-// Converts the row pairs [firstPair, endPair) of the picture into their
-// places in `yuv` (Yuv420Size bytes): several threads may each take a band.
-void ConvertRowPairsToYuv420(const uint8_t* rgba, uint32_t width, uint32_t height, uint32_t firstPair,
-                             uint32_t endPair, uint8_t* yuv);
+// Writes the planes of the picture into `yuv` (Yuv420Size bytes).
+void ConvertToYuv420(const uint8_t* rgba, uint32_t width, uint32_t height, uint8_t* yuv);

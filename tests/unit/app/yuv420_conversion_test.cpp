@@ -1,10 +1,9 @@
 // The capture's colour conversion: every byte of the planes as a plain
-// per-pixel reference computes them, whatever the bands it is split into.
+// per-pixel reference computes them.
 #include "app/yuv420_conversion.h"
 
 #include <gtest/gtest.h>
 
-#include <algorithm>
 #include <iterator>
 #include <random>
 #include <vector>
@@ -35,21 +34,23 @@ std::vector<uint8_t> Reference(const std::vector<uint8_t>& rgba, uint32_t w, uin
 }
 
 // Random bytes (alpha too, which the conversion must ignore), with the
-// first row pair in the colours at the ends of the range, where a sum or
-// shift that overflows its lane shows.
+// first row pair in 2 x 2 blocks of the colours at the ends of the range,
+// where a sum or shift that overflows its lane shows.
 std::vector<uint8_t> Picture(uint32_t w, uint32_t h) {
   std::mt19937 random(w * 1000 + h);
   std::vector<uint8_t> rgba(size_t{w} * h * 4);
   for (uint8_t& byte : rgba) byte = static_cast<uint8_t>(random());
   const uint32_t extremes[] = {0xFFFFFFFF, 0x00000000, 0xFF0000FF, 0xFFFF0000, 0xFF00FF00, 0x00FFFFFF, 0xFFFF00FF};
-  for (uint32_t i = 0; i < 2 * w && i < 4 * std::size(extremes); ++i) {
-    const uint32_t colour = extremes[i / 4];
-    for (int c = 0; c < 4; ++c) rgba[4 * size_t{i} + c] = static_cast<uint8_t>(colour >> (8 * c));
+  for (uint32_t y = 0; y < 2; ++y) {
+    for (uint32_t x = 0; x < w; ++x) {
+      const uint32_t colour = extremes[(x / 2) % std::size(extremes)];
+      for (int c = 0; c < 4; ++c) rgba[(size_t{y} * w + x) * 4 + c] = static_cast<uint8_t>(colour >> (8 * c));
+    }
   }
   return rgba;
 }
 
-TEST(Yuv420Conversion, MatchesThePerPixelReferenceInOneBandOrSeveral) {
+TEST(Yuv420Conversion, MatchesThePerPixelReference) {
   struct Case {
     uint32_t width, height;
   };
@@ -60,14 +61,9 @@ TEST(Yuv420Conversion, MatchesThePerPixelReferenceInOneBandOrSeveral) {
     const std::vector<uint8_t> rgba = Picture(c.width, c.height);
     const std::vector<uint8_t> expected = Reference(rgba, c.width, c.height);
     ASSERT_EQ(expected.size(), Yuv420Size(c.width, c.height));
-    std::vector<uint8_t> whole(expected.size(), 0xAA);
-    ConvertRowPairsToYuv420(rgba.data(), c.width, c.height, 0, c.height / 2, whole.data());
-    EXPECT_EQ(whole, expected);
-    std::vector<uint8_t> banded(expected.size(), 0xAA);
-    const uint32_t pairs = c.height / 2;
-    for (uint32_t first = 0; first < pairs; first += 2)
-      ConvertRowPairsToYuv420(rgba.data(), c.width, c.height, first, std::min(first + 2, pairs), banded.data());
-    EXPECT_EQ(banded, expected) << "bands of two row pairs fill the same bytes";
+    std::vector<uint8_t> yuv(expected.size(), 0xAA);
+    ConvertToYuv420(rgba.data(), c.width, c.height, yuv.data());
+    EXPECT_EQ(yuv, expected);
   }
 }
 
