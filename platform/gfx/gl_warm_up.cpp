@@ -151,6 +151,7 @@ void GlDevice::WarmUp(std::string_view combinations, double budgetMs) {
   }
 
   GlFramebuffer scratch;
+  GLuint scratchDepth = 0;
   std::unordered_map<std::string, GLuint> scratchTextures;
   std::unordered_map<std::string, std::shared_ptr<VertexDeclaration>> layouts;
   const RenderStateBlock saved = pending;
@@ -175,6 +176,12 @@ void GlDevice::WarmUp(std::string_view combinations, double budgetMs) {
       if (!scratch.fbo) {
         CreateFramebuffer(scratch, kScratchSize, kScratchSize);
         BindFramebuffer(scratch);
+        // A depth buffer of the same format but its own, so nothing a
+        // warm-up draw might write reaches the one the scenes share.
+        glGenRenderbuffers(1, &scratchDepth);
+        glBindRenderbuffer(GL_RENDERBUFFER, scratchDepth);
+        glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH_COMPONENT16, kScratchSize, kScratchSize);
+        glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, scratchDepth);
       }
       DrawForWarmUp(combination, *effect, scratchTextures, layouts);
       warmedUp.insert({program, line});
@@ -197,6 +204,7 @@ void GlDevice::WarmUp(std::string_view combinations, double budgetMs) {
   ForgetTexture(scratch.colour);
   glDeleteFramebuffers(1, &scratch.fbo);
   glDeleteTextures(1, &scratch.colour);
+  glDeleteRenderbuffers(1, &scratchDepth);
 }
 
 }  // namespace gfx
