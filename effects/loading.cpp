@@ -8,6 +8,7 @@
 #include "core/effect_class.h"
 #include "core/frame_clock.h"
 #include "data/resource_ids.h"
+#include "effects/draw_warm_up.h"
 #include "render/camera.h"
 #include "render/device_context.h"
 #include "render/draw2d.h"
@@ -21,6 +22,11 @@ constexpr uint32_t kWhite = 0xFFFFFFFFu;
 // Where the wipe stops: its body's left edge on the screen's left edge.
 constexpr float kWipeEnd = -VirtualHeight * 0.5f;
 constexpr float kWipeSpeed = 2048.0f;  // virtual units per second
+// Building draw combinations ahead: before the first frame, while the
+// window shows nothing yet, what the first frames draw; in every loading
+// screen frame a little more; when it retires, whatever is left.
+constexpr double kWarmUpBeforeFirstFrameMs = 40.0;
+constexpr double kWarmUpPerFrameMs = 2.0;
 
 }  // namespace
 
@@ -32,6 +38,7 @@ CLoading::CLoading() : wipeX(VirtualWidth * 4.0f) {
     arrow = std::make_unique<CArrow>();
     arrow->SetDuration(100000.0f);
   }
+  WarmUpDrawing(kWarmUpBeforeFirstFrameMs);
 }
 
 // The arrows, the bar and the program go with the loading screen: nothing
@@ -48,12 +55,19 @@ void CLoading::Update(float dt) {
   CEffect::Update(dt);
   if (!ending) {
     if (PreloadStep(progress)) OnExpire();
+    WarmUpDrawing(kWarmUpPerFrameMs);
     // The time spent loading must never show up as motion, and the first
     // wipe frame sees only the time since this restart.
     FrameClock::Start();
   } else {
     wipeX = std::max(wipeX - dt * kWipeSpeed, kWipeEnd);
-    if (wipeX == kWipeEnd) GetDemo()->Retire(this);
+    if (wipeX == kWipeEnd) {
+      WarmUpDrawing(-1.0);
+      EndWarmUpDrawing();
+      GetDemo()->Retire(this);
+    } else {
+      WarmUpDrawing(kWarmUpPerFrameMs);
+    }
   }
 }
 

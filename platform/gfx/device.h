@@ -2,8 +2,10 @@
 #include <cstdint>
 #include <memory>
 #include <span>
+#include <string>
 #include <string_view>
 #include <type_traits>
+#include <vector>
 
 #include "platform/gfx/effect.h"
 #include "platform/gfx/image_data.h"
@@ -118,6 +120,22 @@ class Device {
   // along, as long as each frame clears what it draws on before reading it.
   // Set and cleared between frames, outside any pass.
   virtual void SetDiscard(bool discard) = 0;
+
+  // Warming up: a CPU rasteriser builds program variants the first time a
+  // pass is drawn with a new combination of states, vertex layout and
+  // texture kinds, which takes a frame far longer than the rest. WarmUp
+  // draws each combination listed (lines of DrawCombination::Format), with
+  // every live effect of that name, into a scratch target once, so later
+  // draws find them built; it stops once budgetMs is spent (after at least
+  // one draw; a negative budget has no limit) and goes on at the next call.
+  // Every state, binding and target is as before, nothing drawn shows.
+  // EndWarmUp marks the end of the warm-up: UnwarmedDrawCombinations then
+  // gives every combination drawn that the list misses, and those first
+  // drawn after the end by an effect the warm-up could not draw with.
+  // Outside any pass. The recording device warms nothing and misses none.
+  virtual void WarmUp(std::string_view /*combinations*/, double /*budgetMs*/) {}
+  virtual void EndWarmUp() {}
+  virtual std::vector<std::string> UnwarmedDrawCombinations() const { return {}; }
 
   // Debug aid: apply every state before every draw instead of only the
   // changed ones, so a fault in the state cache shows as a different picture.

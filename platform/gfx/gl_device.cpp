@@ -490,6 +490,7 @@ void GlDevice::DrawPrimitiveUP(PrimitiveType type, uint32_t primitiveCount, cons
   const uint32_t count = list ? primitiveCount * 3 : primitiveCount + 2;
   if (DrawChangesNothing(count, vertices, stride)) return;
   if (!PrepareDraw()) return;
+  NoteDraw(stride);
   const uint32_t first = stream.Write(vertices, size_t{count} * stride, stride);
   auto* layout = static_cast<GlVertexDeclaration*>(declaration.get());
   BindVertexArray(layout->Vao());
@@ -498,6 +499,7 @@ void GlDevice::DrawPrimitiveUP(PrimitiveType type, uint32_t primitiveCount, cons
 }
 
 void GlDevice::ForgetTexture(GLuint texture) {
+  textureKinds.erase(texture);
   for (GLuint& t : unitTextures)
     if (t == texture) t = 0;
 }
@@ -508,6 +510,9 @@ void GlDevice::ForgetSampler(GLuint sampler) {
 }
 
 void GlDevice::ForgetProgram(GLuint program) {
+  passPrograms.erase(program);
+  // A later program may get the same name.
+  std::erase_if(warmedUp, [program](const auto& warmed) { return warmed.first == program; });
   if (boundProgram == program) boundProgram = 0;
   if (activeProgram == program) activeProgram = 0;
 }

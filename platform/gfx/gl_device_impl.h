@@ -3,9 +3,15 @@
 
 #include <array>
 #include <memory>
+#include <set>
+#include <string>
+#include <unordered_map>
+#include <unordered_set>
+#include <utility>
 #include <vector>
 
 #include "platform/gfx/device.h"
+#include "platform/gfx/draw_combination.h"
 #include "platform/gfx/gl_context.h"
 #include "platform/gfx/glsl_generator.h"
 #include "platform/gfx/gl_texture_uploader.h"
@@ -86,6 +92,35 @@ class GlStreamBuffer {
   size_t head = 0;
 };
 
+// A linked program, shared by every effect whose pass has the same GLSL, so
+// the driver builds its variants once for all of them (the loading screen's
+// thirty arrows are one program). It holds one effect's values at a time.
+struct GlLinkedProgram {
+  GLuint name = 0;
+  const void* valuesOf = nullptr;  // the effect whose parameter values it holds
+};
+
+// An effect as the warm-up sees it: its passes can be applied with stand-in
+// textures, so a draw combination is drawn before the scenes first use it.
+class GlWarmUpEffect {
+ public:
+  virtual ~GlWarmUpEffect() = default;
+  virtual const std::string& EffectName() const = 0;
+  // The program the pass draws with; 0 when there is no such pass.
+  virtual GLuint WarmUpProgram(std::string_view technique, uint32_t pass) const = 0;
+  // Applies the pass (program and parameter values) with textures[unit] on
+  // each of its sampler units; false when there is no such pass.
+  virtual bool ApplyForWarmUp(std::string_view technique, uint32_t pass, std::span<const GLuint> textures) = 0;
+};
+
+// Which pass a linked program draws, for the draw combinations it is in.
+struct GlPassIdentity {
+  std::string effect;
+  std::string technique;
+  uint32_t pass = 0;
+  uint32_t samplerUnits = 0;
+};
+
 class GlDevice : public Device {
  public:
   static constexpr uint32_t kMaxTextureUnits = 16;
@@ -122,6 +157,9 @@ class GlDevice : public Device {
   void Finish() override;
   void SetForceAllStates(bool force) override { forceAllStates = force; }
   void SetDiscard(bool discard) override;
+  void WarmUp(std::string_view combinations, double budgetMs) override;
+  void EndWarmUp() override { warmUpEnded = true; }
+  std::vector<std::string> UnwarmedDrawCombinations() const override;
 
   // --- for the GL objects of this device ---
   void EnsureCurrent();
@@ -141,6 +179,17 @@ class GlDevice : public Device {
   void UseMeshFormat();
   // States, the shared uniform block and the program, right before a draw.
   bool PrepareDraw();
+  // For the draw combinations (see DrawCombination): what each texture and
+  // program is, which effects are alive, and each draw as it is made (after
+  // PrepareDraw, with the stride of its vertices).
+  void NoteTexture(GLuint texture, uint32_t width, uint32_t height, uint32_t levels, bool renderTarget);
+  void NotePassProgram(GLuint program, GlPassIdentity identity);
+  // The program linked from these sources, if one still lives.
+  std::shared_ptr<GlLinkedProgram> FindLinkedProgram(const std::string& sources);
+  void KeepLinkedProgram(const std::string& sources, const std::shared_ptr<GlLinkedProgram>& program);
+  void AddWarmUpEffect(GlWarmUpEffect* effect);
+  void RemoveWarmUpEffect(GlWarmUpEffect* effect);
+  void NoteDraw(uint32_t stride);
   // Names about to be deleted: forget any binding the caches hold.
   void ForgetTexture(GLuint texture);
   void ForgetSampler(GLuint sampler);
@@ -155,6 +204,12 @@ class GlDevice : public Device {
   // Every state when `all`, else the ones that changed.
   void ApplyStates(bool all);
   bool DrawChangesNothing(uint32_t vertexCount, const void* vertices, uint32_t stride) const;
+  // One combination with one effect into the scratch target; false when
+  // the effect has no such pass.
+  bool DrawForWarmUp(const DrawCombination& combination, GlWarmUpEffect& effect,
+                     std::unordered_map<std::string, GLuint>& scratchTextures,
+                     std::unordered_map<std::string, std::shared_ptr<VertexDeclaration>>& layouts);
+  GLuint ScratchTexture(const std::string& kind, std::unordered_map<std::string, GLuint>& made);
 
   std::unique_ptr<GlContext> context;
   std::shared_ptr<GlShared> shared;
@@ -192,6 +247,25 @@ class GlDevice : public Device {
   std::array<GLuint, kMaxTextureUnits> unitSamplers{};
 
   size_t ReadBytes() const { return size_t{backBuffer.width} * backBuffer.height * 4; }
+
+  // Draw combinations: the kind of every live texture, the pass of every
+  // program, the live effects, what was drawn (by program) and what the
+  // warm-up drew ahead. A draw is keyed first by the GL names it uses, so
+  // only a new one costs a line of text.
+  std::unordered_map<GLuint, std::string> textureKinds;
+  std::unordered_map<GLuint, GlPassIdentity> passPrograms;
+  std::unordered_map<std::string, std::weak_ptr<GlLinkedProgram>> linkedPrograms;
+  std::vector<GlWarmUpEffect*> warmUpEffects;
+  std::unordered_set<std::string> drawKeysSeen;
+  struct Drawn {
+    std::string line;
+    bool unwarmed;  // first drawn after EndWarmUp by an effect not warmed up with it
+  };
+  std::vector<Drawn> drawnCombinations;  // first-seen order
+  std::set<std::pair<GLuint, std::string>> warmedUp;  // program, combination
+  std::unordered_set<std::string> warmUpList;  // the lines of the last list given
+  bool warmUpEnded = false;
+
   struct Readback {
     GLuint buffer = 0;
     GLsync fence = nullptr;

@@ -59,9 +59,9 @@ GLuint CompileShader(GLenum kind, const std::string& source, std::string* log) {
   return shader;
 }
 
-// One linked pass program and where its parameters and samplers live.
+// One pass program of an effect and where its parameters and samplers live.
 struct Program {
-  GLuint name = 0;
+  std::shared_ptr<GlLinkedProgram> linked;
   std::vector<GLint> locations;     // per parameter; -1 when the program does not use it
   std::vector<uint32_t> uploaded;   // per parameter: the value version last uploaded
   struct Binding {
@@ -72,19 +72,19 @@ struct Program {
   std::vector<Binding> samplers;
 };
 
-class GlEffect : public EffectBase {
+class GlEffect : public EffectBase, public GlWarmUpEffect {
  public:
   GlEffect(std::shared_ptr<GlShared> owner, std::string name, EffectDesc desc)
-      : EffectBase(std::move(name), std::move(desc)), shared(std::move(owner)) {}
+      : EffectBase(std::move(name), std::move(desc)), shared(std::move(owner)) {
+    shared->device->AddWarmUpEffect(this);
+  }
 
   ~GlEffect() override {
     GlDevice* device = shared->device;
     if (!device) return;
+    device->RemoveWarmUpEffect(this);
     device->EnsureCurrent();
-    for (const Program& p : programs) {
-      device->ForgetProgram(p.name);
-      glDeleteProgram(p.name);
-    }
+    programs.clear();
     for (GLuint s : samplerObjects) {
       device->ForgetSampler(s);
       glDeleteSamplers(1, &s);
@@ -112,7 +112,9 @@ class GlEffect : public EffectBase {
         auto found = byStages.find(key);
         if (found == byStages.end()) {
           std::string where, log;
-          if (!Link(pass, device.EmulatesClip(), &where, &log)) {
+          const GlPassIdentity identity{Name(), desc.techniques[t].name,
+                                        static_cast<uint32_t>(&pass - desc.techniques[t].passes.data()), 0};
+          if (!Link(pass, identity, device.EmulatesClip(), &where, &log)) {
             *error = EffectFileMessages(
                 Name(), "technique '" + desc.techniques[t].name + "', pass '" + pass.info.name + "', " + where, log);
             return false;
@@ -140,9 +142,41 @@ class GlEffect : public EffectBase {
     device->EnsureCurrent();
     // The values wait, marked as not uploaded, for the first pass drawn.
     if (device->Discarding()) return true;
-    Program& program = programs[passPrograms[techniqueIndex][passIndex]];
-    device->UseProgram(program.name);
+    const Program& program = UseProgram(techniqueIndex, passIndex);
     device->SetAlphaFollowsVertex(passAlphaFollowsVertex[techniqueIndex][passIndex]);
+    const auto& values = Values();
+    for (const Program::Binding& b : program.samplers) {
+      const auto* texture = dynamic_cast<const GlTexture*>(values[b.parameter].texture.get());
+      device->BindTexture(b.unit, texture ? texture->Name() : 0, samplerObjects[b.sampler]);
+    }
+    return true;
+  }
+
+  const std::string& EffectName() const override { return Name(); }
+
+  GLuint WarmUpProgram(std::string_view technique, uint32_t pass) const override {
+    const int t = Desc().FindTechnique(technique);
+    if (t < 0 || pass >= passPrograms[static_cast<size_t>(t)].size()) return 0;
+    return programs[passPrograms[static_cast<size_t>(t)][pass]].linked->name;
+  }
+
+  bool ApplyForWarmUp(std::string_view technique, uint32_t pass, std::span<const GLuint> textures) override {
+    if (!WarmUpProgram(technique, pass)) return false;
+    const Program& program = UseProgram(static_cast<uint32_t>(Desc().FindTechnique(technique)), pass);
+    for (const Program::Binding& b : program.samplers)
+      shared->device->BindTexture(b.unit, b.unit < textures.size() ? textures[b.unit] : 0, samplerObjects[b.sampler]);
+    return true;
+  }
+
+  // Makes the pass's program current with the parameter values it lacks.
+  const Program& UseProgram(uint32_t techniqueIndex, uint32_t passIndex) {
+    Program& program = programs[passPrograms[techniqueIndex][passIndex]];
+    shared->device->UseProgram(program.linked->name);
+    // A program shared with another effect holds that one's values.
+    if (program.linked->valuesOf != this) {
+      std::fill(program.uploaded.begin(), program.uploaded.end(), 0u);
+      program.linked->valuesOf = this;
+    }
     const EffectDesc& desc = Desc();
     const auto& values = Values();
     for (size_t i = 0; i < program.locations.size(); ++i) {
@@ -151,11 +185,7 @@ class GlEffect : public EffectBase {
       Upload(desc.parameters[i], location, values[i].floats);
       program.uploaded[i] = values[i].version;
     }
-    for (const Program::Binding& b : program.samplers) {
-      const auto* texture = dynamic_cast<const GlTexture*>(values[b.parameter].texture.get());
-      device->BindTexture(b.unit, texture ? texture->Name() : 0, samplerObjects[b.sampler]);
-    }
-    return true;
+    return program;
   }
 
   void ReleasePasses() override {
@@ -182,52 +212,35 @@ class GlEffect : public EffectBase {
   }
 
   // False with what failed in *where and the driver's words in *log.
-  bool Link(const PassDesc& pass, bool emulateClip, std::string* where, std::string* log) {
+  bool Link(const PassDesc& pass, GlPassIdentity identity, bool emulateClip, std::string* where, std::string* log) {
     const EffectDesc& desc = Desc();
     const GlslSources sources = GenerateGlsl(desc, pass, emulateClip);
     const std::string vertexName =
         pass.vertexStage >= 0 ? desc.stages[static_cast<size_t>(pass.vertexStage)].name : "(pre-transformed)";
     const std::string& pixelName = desc.stages[static_cast<size_t>(pass.pixelStage)].name;
-    const GLuint vertex = CompileShader(GL_VERTEX_SHADER, sources.vertex, log);
-    if (!vertex) {
-      *where = "vertex stage " + vertexName;
-      return false;
-    }
-    const GLuint fragment = CompileShader(GL_FRAGMENT_SHADER, sources.fragment, log);
-    if (!fragment) {
-      glDeleteShader(vertex);
-      *where = "pixel stage " + pixelName;
-      return false;
-    }
     Program program;
-    program.name = glCreateProgram();
-    glAttachShader(program.name, vertex);
-    glAttachShader(program.name, fragment);
-    glLinkProgram(program.name);
-    glDeleteShader(vertex);
-    glDeleteShader(fragment);
-    GLint ok = GL_FALSE;
-    glGetProgramiv(program.name, GL_LINK_STATUS, &ok);
-    if (!ok) {
-      *where = "linking " + vertexName + " with " + pixelName;
-      *log = ProgramLog(program.name);
-      glDeleteProgram(program.name);
-      return false;
+    const std::string key = sources.vertex + '\0' + sources.fragment;
+    program.linked = shared->device->FindLinkedProgram(key);
+    const bool linkedHere = !program.linked;
+    if (linkedHere) {
+      const GLuint name = LinkProgram(sources, vertexName, pixelName, where, log);
+      if (!name) return false;
+      program.linked = MakeLinkedProgram(name);
     }
-    const GLuint block = glGetUniformBlockIndex(program.name, kDeviceBlockName);
-    if (block != GL_INVALID_INDEX) glUniformBlockBinding(program.name, block, 0);
+    const GLuint name = program.linked->name;
+    const GLuint block = glGetUniformBlockIndex(name, kDeviceBlockName);
+    if (block != GL_INVALID_INDEX) glUniformBlockBinding(name, block, 0);
     for (const ParameterDesc& p : desc.parameters)
-      program.locations.push_back(p.type == ParamType::Texture ? -1 : glGetUniformLocation(program.name, p.name.c_str()));
+      program.locations.push_back(p.type == ParamType::Texture ? -1 : glGetUniformLocation(name, p.name.c_str()));
     program.uploaded.assign(desc.parameters.size(), 0);
-    shared->device->UseProgram(program.name);
+    shared->device->UseProgram(name);
     for (size_t s = 0; s < desc.samplers.size(); ++s) {
-      const GLint location = glGetUniformLocation(program.name, desc.samplers[s].name.c_str());
+      const GLint location = glGetUniformLocation(name, desc.samplers[s].name.c_str());
       if (location < 0) continue;
       const auto unit = static_cast<uint32_t>(program.samplers.size());
       if (unit >= GlDevice::kMaxTextureUnits) {
         *where = vertexName + " with " + pixelName;
         *log = "more than " + std::to_string(GlDevice::kMaxTextureUnits) + " samplers in one pass";
-        glDeleteProgram(program.name);
         return false;
       }
       glUniform1i(location, static_cast<GLint>(unit));
@@ -235,8 +248,57 @@ class GlEffect : public EffectBase {
           {unit, static_cast<uint32_t>(s), static_cast<uint32_t>(desc.FindParameter(desc.samplers[s].texture))});
     }
     shared->device->UseProgram(0);
+    if (linkedHere) {
+      identity.samplerUnits = static_cast<uint32_t>(program.samplers.size());
+      shared->device->NotePassProgram(name, std::move(identity));
+      shared->device->KeepLinkedProgram(key, program.linked);
+    }
     programs.push_back(std::move(program));
     return true;
+  }
+
+  // The program of both stages; 0 with what failed in *where and the
+  // driver's words in *log.
+  static GLuint LinkProgram(const GlslSources& sources, const std::string& vertexName, const std::string& pixelName,
+                            std::string* where, std::string* log) {
+    const GLuint vertex = CompileShader(GL_VERTEX_SHADER, sources.vertex, log);
+    if (!vertex) {
+      *where = "vertex stage " + vertexName;
+      return 0;
+    }
+    const GLuint fragment = CompileShader(GL_FRAGMENT_SHADER, sources.fragment, log);
+    if (!fragment) {
+      glDeleteShader(vertex);
+      *where = "pixel stage " + pixelName;
+      return 0;
+    }
+    const GLuint program = glCreateProgram();
+    glAttachShader(program, vertex);
+    glAttachShader(program, fragment);
+    glLinkProgram(program);
+    glDeleteShader(vertex);
+    glDeleteShader(fragment);
+    GLint ok = GL_FALSE;
+    glGetProgramiv(program, GL_LINK_STATUS, &ok);
+    if (!ok) {
+      *where = "linking " + vertexName + " with " + pixelName;
+      *log = ProgramLog(program);
+      glDeleteProgram(program);
+      return 0;
+    }
+    return program;
+  }
+
+  // Deleted with its last user, while the device lives.
+  std::shared_ptr<GlLinkedProgram> MakeLinkedProgram(GLuint name) const {
+    return {new GlLinkedProgram{name, nullptr}, [owner = shared](GlLinkedProgram* linked) {
+              if (GlDevice* device = owner->device) {
+                device->EnsureCurrent();
+                device->ForgetProgram(linked->name);
+                glDeleteProgram(linked->name);
+              }
+              delete linked;
+            }};
   }
 
   std::shared_ptr<GlShared> shared;

@@ -70,6 +70,7 @@ class GlMesh : public Mesh {
     device->EnsureCurrent();
     device->UseMeshFormat();
     if (!device->PrepareDraw()) return;
+    device->NoteDraw(sizeof(MeshVertex));
     device->BindVertexArray(vao);
     glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(ranges[subset].count), GL_UNSIGNED_INT,
                    reinterpret_cast<const void*>(static_cast<uintptr_t>(ranges[subset].first) * sizeof(uint32_t)));
@@ -94,6 +95,7 @@ GlTexture::GlTexture(std::shared_ptr<GlShared> owner, GLuint texture, uint32_t w
   target.fbo = framebuffer;
   target.width = w;
   target.height = h;
+  if (shared->device) shared->device->NoteTexture(texture, w, h, levels, framebuffer != 0);
 }
 
 GlTexture::~GlTexture() {

@@ -42,6 +42,14 @@ RenderStateBlock RenderStateBlock::Defaults() {
   return block;
 }
 
+RenderStateBlock RenderStateBlock::FromWord(uint32_t word) {
+  RenderStateBlock raw;
+  raw.word = word;
+  RenderStateBlock block;
+  for (uint32_t i = 0; i < kRenderStateCount; ++i) block.Set(static_cast<RenderState>(i), raw.Get(static_cast<RenderState>(i)));
+  return block;
+}
+
 void RenderStateBlock::Set(RenderState state, uint32_t value) {
   const auto index = static_cast<uint32_t>(state);
   if (index >= kRenderStateCount) return;

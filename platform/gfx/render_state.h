@@ -33,6 +33,8 @@ class RenderStateBlock {
  public:
   // The device's values before anyone sets a state.
   static RenderStateBlock Defaults();
+  // The block a Word() gave, each value kept to what Set allows.
+  static RenderStateBlock FromWord(uint32_t word);
 
   void Set(RenderState state, uint32_t value);
   uint32_t Get(RenderState state) const;

@@ -16,6 +16,7 @@
 #include "assets/music.h"
 #include "core/timeline.h"
 #include "platform/os/child_process.h"
+#include "render/device_context.h"
 
 namespace fs = std::filesystem;
 
@@ -35,6 +36,8 @@ struct RunRecord {
   long frames = 0;
   float endClock = 0;
   bool activeEmptyAtEnd = false;
+  // Draw combinations the loading screen did not build ahead.
+  std::vector<std::string> unwarmed;
 };
 
 double WhiteShare(const std::vector<uint8_t>& rgba) {
@@ -77,6 +80,7 @@ RunRecord PlayWholePresentation() {
     record.endClock = demo.time;
     record.activeEmptyAtEnd = demo.active.empty();
     record.musicStart = run.MusicStart();
+    if (gfx::Device* device = GetDevice()) record.unwarmed = device->UnwarmedDrawCombinations();
   }
   DisplayTeardown();
   return record;
@@ -122,6 +126,12 @@ TEST(Presentation, PlaysEveryRowAtItsFrameAndEndsWithNothingLeft) {
   EXPECT_EQ(lastExpiry, 151.0f);
   EXPECT_GE(run.endClock, lastExpiry);
   EXPECT_LE(run.endClock, lastExpiry + 4.0f * step);
+
+  // Every pass drawn with states, layout and texture kinds the loading
+  // screen built ahead, so no scene's first frame waits for the driver.
+  std::string missed;
+  for (const std::string& line : run.unwarmed) missed += line + "\n";
+  EXPECT_TRUE(run.unwarmed.empty()) << "add to data/draw_combinations.txt (or build ahead):\n" << missed;
 }
 
 // Two runs of the program give the same pictures, byte for byte.

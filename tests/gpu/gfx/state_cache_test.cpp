@@ -1,7 +1,11 @@
 // The state cache: whatever sequence of states and draws, skipping the
-// unchanged states must give the picture that applying every state gives.
+// unchanged states must give the picture that applying every state gives,
+// also with warm-ups (Device::WarmUp) drawing between the draws.
 #include <gtest/gtest.h>
 
+#include <string>
+
+#include "platform/gfx/draw_combination.h"
 #include "tests/support/gfx/gpu_fixture.h"
 
 namespace gfxtest {
@@ -16,7 +20,7 @@ class StateCacheTest : public GpuTest {
  protected:
   // A fixed pseudo-random run of state changes (often repeating the value
   // already set, often setting one back) and overlapping draws.
-  std::vector<uint8_t> Run(bool forceAll) {
+  std::vector<uint8_t> Run(bool forceAll, bool warmUps = false) {
     // Both runs start from the same states.
     for (uint32_t i = 0; i < gfx::kRenderStateCount; ++i) Device().SetRenderState(static_cast<RenderState>(i), 0u);
     Device().SetForceAllStates(forceAll);
@@ -43,9 +47,27 @@ class StateCacheTest : public GpuTest {
       if (!clockwise) std::swap(triangle[1], triangle[2]);
       DrawScreen(*flat, "Flat", gfx::PrimitiveType::TriangleList, triangle);
       if (next(40) == 0) Device().Clear(gfx::kClearDepth, 0, 1.0f);
+      if (warmUps && step % 25 == 0) Device().WarmUp(WarmUpList(step), -1.0);
     }
     Device().SetForceAllStates(false);
     return Read();
+  }
+
+  // Combinations not drawn before (the states vary with the step): both
+  // test effects, a texture of each kind and one effect that is not there.
+  static std::string WarmUpList(int step) {
+    const uint32_t states = gfx::RenderStateBlock::FromWord(static_cast<uint32_t>(step) * 2654435761u).Word();
+    const gfx::DrawCombination lines[] = {
+        {"test.fx", "Flat", 0, states, sizeof(ScreenVertex), {std::begin(kScreenElements), std::end(kScreenElements)}, {}},
+        {"test.fx", "PostProcess", 0, states, sizeof(QuadVertex), {std::begin(kQuadElements), std::end(kQuadElements)},
+         {step % 2 ? "ppm" : "t1"}},
+        {"test.fx", "PostProcess", 0, states ^ 4u, sizeof(QuadVertex),
+         {std::begin(kQuadElements), std::end(kQuadElements)}, {"nn1"}},
+        {"absent.fx", "Flat", 0, states, sizeof(ScreenVertex), {std::begin(kScreenElements), std::end(kScreenElements)}, {}},
+    };
+    std::string list;
+    for (const gfx::DrawCombination& line : lines) list += line.Format() + "\n";
+    return list;
   }
 };
 
@@ -57,6 +79,14 @@ TEST_F(StateCacheTest, CachedStatesGiveThePictureOfForcedStates) {
   EXPECT_EQ(differing, 0u);
   // The run is only a check if it drew something.
   EXPECT_NE(forced, std::vector<uint8_t>(forced.size(), 0));
+}
+
+TEST_F(StateCacheTest, WarmUpsBetweenDrawsLeaveThePictureOfForcedStates) {
+  const std::vector<uint8_t> forced = Run(true);
+  const std::vector<uint8_t> warmed = Run(false, true);
+  size_t differing = 0;
+  for (size_t i = 0; i < forced.size(); ++i) differing += forced[i] != warmed[i];
+  EXPECT_EQ(differing, 0u);
 }
 
 }  // namespace

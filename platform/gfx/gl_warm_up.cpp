@@ -1,0 +1,210 @@
+// The GL device's draw combinations: noting each one drawn and drawing the
+// listed ones ahead of time (Device::WarmUp).
+#include <chrono>
+#include <cstring>
+
+#include "platform/gfx/gl_device_impl.h"
+
+namespace gfx {
+namespace {
+
+// The scratch target and stand-in textures: 4 is a power of two, 3 is not.
+constexpr uint32_t kScratchSize = 4;
+uint32_t StandInSize(char kind) { return kind == 'p' ? 4 : 3; }
+
+std::string LayoutKey(std::span<const VertexElement> elements) {
+  return {reinterpret_cast<const char*>(elements.data()), elements.size_bytes()};
+}
+
+template <typename T>
+void AppendBytes(std::string& key, const T& value) {
+  key.append(reinterpret_cast<const char*>(&value), sizeof value);
+}
+
+}  // namespace
+
+void GlDevice::NoteTexture(GLuint texture, uint32_t width, uint32_t height, uint32_t levels, bool renderTarget) {
+  // A target is named by its share of the back buffer, which a list
+  // recorded at another picture size still matches.
+  const uint32_t share = width ? backBuffer.width / width : 0;
+  if (renderTarget && share && width * share == backBuffer.width && height * share == backBuffer.height)
+    textureKinds[texture] = "t" + std::to_string(share);
+  else
+    textureKinds[texture] = TextureKind(width, height, levels > 1);
+}
+
+void GlDevice::NotePassProgram(GLuint program, GlPassIdentity identity) { passPrograms[program] = std::move(identity); }
+
+void GlDevice::AddWarmUpEffect(GlWarmUpEffect* effect) { warmUpEffects.push_back(effect); }
+
+void GlDevice::RemoveWarmUpEffect(GlWarmUpEffect* effect) { std::erase(warmUpEffects, effect); }
+
+std::shared_ptr<GlLinkedProgram> GlDevice::FindLinkedProgram(const std::string& sources) {
+  const auto found = linkedPrograms.find(sources);
+  if (found == linkedPrograms.end()) return nullptr;
+  std::shared_ptr<GlLinkedProgram> program = found->second.lock();
+  if (!program) linkedPrograms.erase(found);
+  return program;
+}
+
+void GlDevice::KeepLinkedProgram(const std::string& sources, const std::shared_ptr<GlLinkedProgram>& program) {
+  linkedPrograms[sources] = program;
+}
+
+void GlDevice::NoteDraw(uint32_t stride) {
+  const auto found = passPrograms.find(activeProgram);
+  if (found == passPrograms.end() || !declaration) return;
+  const GlPassIdentity& pass = found->second;
+  auto kindOf = [this](uint32_t unit) -> const std::string& {
+    static const std::string none = "-";
+    const auto kind = textureKinds.find(unitTextures[unit]);
+    return kind == textureKinds.end() ? none : kind->second;
+  };
+  std::string key;
+  AppendBytes(key, activeProgram);
+  AppendBytes(key, applied.Word());
+  AppendBytes(key, stride);
+  key += LayoutKey(declaration->Elements());
+  for (uint32_t unit = 0; unit < pass.samplerUnits; ++unit) key += kindOf(unit) + ',';
+  if (!drawKeysSeen.insert(std::move(key)).second) return;
+  DrawCombination combination{pass.effect, pass.technique, pass.pass, applied.Word(), stride, {}, {}};
+  combination.layout.assign(declaration->Elements().begin(), declaration->Elements().end());
+  for (uint32_t unit = 0; unit < pass.samplerUnits; ++unit) combination.textures.push_back(kindOf(unit));
+  std::string line = combination.Format();
+  const bool unwarmed = warmUpEnded && !warmedUp.contains({activeProgram, line});
+  drawnCombinations.push_back({std::move(line), unwarmed});
+}
+
+std::vector<std::string> GlDevice::UnwarmedDrawCombinations() const {
+  std::vector<std::string> missed;
+  for (const Drawn& drawn : drawnCombinations) {
+    if (!warmUpList.contains(drawn.line))
+      missed.push_back("not listed: " + drawn.line);
+    else if (drawn.unwarmed)
+      missed.push_back("drawn by an effect made after the warm-up: " + drawn.line);
+  }
+  return missed;
+}
+
+GLuint GlDevice::ScratchTexture(const std::string& kind, std::unordered_map<std::string, GLuint>& made) {
+  std::string letters = kind;
+  if (kind.size() > 1 && kind[0] == 't') {
+    const uint32_t share = static_cast<uint32_t>(std::atoi(kind.c_str() + 1));
+    if (share == 0) return 0;
+    letters = TextureKind(backBuffer.width / share, backBuffer.height / share, false);
+  }
+  if (letters.size() != 3) return 0;
+  if (const auto found = made.find(letters); found != made.end()) return found->second;
+  const uint32_t width = StandInSize(letters[0]), height = StandInSize(letters[1]);
+  GLuint texture = 0;
+  glGenTextures(1, &texture);
+  glActiveTexture(GL_TEXTURE0);
+  glBindTexture(GL_TEXTURE_2D, texture);
+  unitTextures[0] = texture;
+  GLint levels = 0;
+  for (uint32_t w = width, h = height;; w = std::max(1u, w / 2), h = std::max(1u, h / 2)) {
+    glTexImage2D(GL_TEXTURE_2D, levels++, GL_RGBA8, static_cast<GLsizei>(w), static_cast<GLsizei>(h), 0, GL_RGBA,
+                 GL_UNSIGNED_BYTE, nullptr);
+    if (letters[2] != 'm' || (w == 1 && h == 1)) break;
+  }
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAX_LEVEL, levels - 1);
+  made.emplace(letters, texture);
+  return texture;
+}
+
+bool GlDevice::DrawForWarmUp(const DrawCombination& combination, GlWarmUpEffect& effect,
+                             std::unordered_map<std::string, GLuint>& scratchTextures,
+                             std::unordered_map<std::string, std::shared_ptr<VertexDeclaration>>& layouts) {
+  if (combination.stride == 0) return false;
+  std::vector<GLuint> textures;
+  for (const std::string& kind : combination.textures) textures.push_back(ScratchTexture(kind, scratchTextures));
+  std::shared_ptr<VertexDeclaration>& layout = layouts[LayoutKey(combination.layout)];
+  if (!layout) layout = CreateVertexDeclaration(combination.layout);
+  if (!layout || !effect.ApplyForWarmUp(combination.technique, combination.pass, textures)) return false;
+  pending = RenderStateBlock::FromWord(combination.states);
+  if (!PrepareDraw()) return false;
+  // One triangle of zeros: nothing reaches a pixel, yet the driver builds
+  // everything the combination needs.
+  const std::vector<uint8_t> zeros(size_t{combination.stride} * 3, 0);
+  const uint32_t first = stream.Write(zeros.data(), zeros.size(), combination.stride);
+  auto* gl = static_cast<GlVertexDeclaration*>(layout.get());
+  BindVertexArray(gl->Vao());
+  if (gl->ConfiguredStride() != combination.stride) gl->Configure(stream.Buffer(), combination.stride);
+  glDrawArrays(GL_TRIANGLES, static_cast<GLint>(first), 3);
+  return true;
+}
+
+void GlDevice::WarmUp(std::string_view combinations, double budgetMs) {
+  EnsureCurrent();
+  if (discarding) return;
+  const auto start = std::chrono::steady_clock::now();
+  std::vector<DrawCombination> list;
+  warmUpList.clear();
+  while (!combinations.empty()) {
+    const size_t end = combinations.find('\n');
+    const std::string_view line = combinations.substr(0, end);
+    combinations = end == std::string_view::npos ? std::string_view() : combinations.substr(end + 1);
+    if (std::optional<DrawCombination> c = DrawCombination::Parse(line)) {
+      warmUpList.insert(c->Format());
+      list.push_back(std::move(*c));
+    }
+  }
+
+  GlFramebuffer scratch;
+  GLuint scratchDepth = 0;
+  std::unordered_map<std::string, GLuint> scratchTextures;
+  std::unordered_map<std::string, std::shared_ptr<VertexDeclaration>> layouts;
+  const RenderStateBlock saved = pending;
+  const GLuint savedProgram = activeProgram;
+  const bool savedFollows = alphaFollowsVertex;
+  bool drew = false;
+  auto spent = [&] {
+    return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count() >= budgetMs;
+  };
+  bool stopped = false;
+  for (size_t i = 0; i < list.size() && !stopped; ++i) {
+    const DrawCombination& combination = list[i];
+    const std::string line = combination.Format();
+    for (GlWarmUpEffect* effect : warmUpEffects) {
+      if (effect->EffectName() != combination.effect) continue;
+      const GLuint program = effect->WarmUpProgram(combination.technique, combination.pass);
+      if (!program || warmedUp.contains({program, line})) continue;
+      if (drew && budgetMs >= 0 && spent()) {
+        stopped = true;
+        break;
+      }
+      if (!scratch.fbo) {
+        CreateFramebuffer(scratch, kScratchSize, kScratchSize);
+        BindFramebuffer(scratch);
+        // A depth buffer of the same format but its own, so nothing a
+        // warm-up draw might write reaches the one the scenes share.
+        glGenRenderbuffers(1, &scratchDepth);
+        glBindRenderbuffer(GL_RENDERBUFFER, scratchDepth);
+        glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH_COMPONENT16, kScratchSize, kScratchSize);
+        glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, scratchDepth);
+      }
+      DrawForWarmUp(combination, *effect, scratchTextures, layouts);
+      warmedUp.insert({program, line});
+      drew = true;
+    }
+  }
+  if (!scratch.fbo) return;
+
+  // Back to what the caches and the caller had.
+  pending = saved;
+  ApplyStates(true);
+  UseProgram(savedProgram);
+  alphaFollowsVertex = savedFollows;
+  BindFramebuffer(static_cast<GlSurface*>(renderTarget.get())->Target());
+  layouts.clear();
+  for (const auto& [kind, texture] : scratchTextures) {
+    ForgetTexture(texture);
+    glDeleteTextures(1, &texture);
+  }
+  ForgetTexture(scratch.colour);
+  glDeleteFramebuffers(1, &scratch.fbo);
+  glDeleteTextures(1, &scratch.colour);
+  glDeleteRenderbuffers(1, &scratchDepth);
+}
+
+}  // namespace gfx
