@@ -153,8 +153,7 @@ bool GlDevice::Init(std::string* error) {
   meshFormat = CreateVertexDeclaration(MeshElements());
   WarmUpMipmapPrograms();
   unitTextures[0] = 0;
-  if (std::unique_ptr<GlContext> loaderContext = context->CreateShared())
-    uploader = std::make_unique<GlTextureUploader>(std::move(loaderContext));
+  uploader = GlTextureUploader::Start(*context);
   return meshFormat != nullptr;
 }
 
@@ -297,6 +296,7 @@ std::shared_ptr<Texture> GlDevice::CreateTexture(const ImageData& image) {
 namespace {
 
 struct GlPendingTexture : PendingTexture {
+  void Wait() override { result.wait(); }
   std::future<GlTextureUploader::Result> result;
 };
 

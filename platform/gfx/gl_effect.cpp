@@ -204,6 +204,10 @@ class GlEffect : public EffectBase {
     glAttachShader(program.name, vertex);
     glAttachShader(program.name, fragment);
     glLinkProgram(program.name);
+    // Detached, the stages go with their compiled form: only the linked
+    // program is kept, not a second copy per stage for the whole run.
+    glDetachShader(program.name, vertex);
+    glDetachShader(program.name, fragment);
     glDeleteShader(vertex);
     glDeleteShader(fragment);
     GLint ok = GL_FALSE;

@@ -4,6 +4,8 @@
 #include <utility>
 #include <vector>
 
+#include "platform/os/thread_priority.h"
+
 namespace gfx {
 
 GlMadeTexture MakeTextureWithMips(const ImageData& image) {
@@ -31,14 +33,18 @@ void WarmUpMipmapPrograms() {
   glFinish();
 }
 
-GlTextureUploader::GlTextureUploader(std::unique_ptr<GlContext> sharedContext) : context(std::move(sharedContext)) {
-  std::promise<void> ready;
-  std::future<void> readyLater = ready.get_future();
-  thread = std::thread([this, &ready] { Run(ready); });
-  readyLater.wait();
+std::unique_ptr<GlTextureUploader> GlTextureUploader::Start(GlContext& device) {
+  std::unique_ptr<GlTextureUploader> uploader(new GlTextureUploader);
+  std::promise<bool> ready;
+  std::future<bool> readyLater = ready.get_future();
+  uploader->thread = std::thread([&uploader = *uploader, &device, &ready] { uploader.Run(device, ready); });
+  if (readyLater.get()) return uploader;
+  uploader->thread.join();
+  return nullptr;
 }
 
 GlTextureUploader::~GlTextureUploader() {
+  if (!thread.joinable()) return;
   {
     std::lock_guard<std::mutex> lock(mutex);
     stopping = true;
@@ -55,10 +61,19 @@ std::future<GlTextureUploader::Result> GlTextureUploader::Submit(ImageData image
   return result;
 }
 
-void GlTextureUploader::Run(std::promise<void>& ready) {
+void GlTextureUploader::Run(GlContext& device, std::promise<bool>& ready) {
+  // Made here so the driver's threads for this context inherit the lower
+  // priority: building a large mip chain then never slows the frame drawn
+  // meanwhile.
+  os::LowerThreadPriority();
+  context = device.CreateShared();
+  if (!context) {
+    ready.set_value(false);
+    return;
+  }
   context->MakeCurrent();
   WarmUpMipmapPrograms();
-  ready.set_value();
+  ready.set_value(true);
   std::unique_lock<std::mutex> lock(mutex);
   while (true) {
     changed.wait(lock, [&] { return stopping || !jobs.empty(); });

@@ -39,8 +39,10 @@ class GlTextureUploader {
     GLsync fence = nullptr;
   };
 
-  // Returns once the thread's context is ready and warmed up.
-  explicit GlTextureUploader(std::unique_ptr<GlContext> sharedContext);
+  // Starts the thread, which makes a context sharing `device`'s objects
+  // (its own driver threads then start below the frame loop's priority)
+  // and warms it up; none when no such context can be made.
+  static std::unique_ptr<GlTextureUploader> Start(GlContext& device);
   // Makes what is queued, then lets its context go.
   ~GlTextureUploader();
   GlTextureUploader(const GlTextureUploader&) = delete;
@@ -54,7 +56,9 @@ class GlTextureUploader {
     ImageData image;
     std::promise<Result> promise;
   };
-  void Run(std::promise<void>& ready);
+  GlTextureUploader() = default;
+  // Sets `ready` to whether the context could be made; runs jobs if so.
+  void Run(GlContext& device, std::promise<bool>& ready);
 
   std::unique_ptr<GlContext> context;
   std::mutex mutex;
