@@ -3,7 +3,6 @@
 #include "assets/asset_table.h"
 #include "assets/raw_resource.h"
 #include "platform/formats/png_decoder.h"
-#include "platform/os/thread_priority.h"
 
 namespace {
 
@@ -11,11 +10,6 @@ namespace {
 // keep every worker busy through a run of large pictures, few enough that
 // the decoded copies waiting for their upload stay small.
 constexpr size_t kReadAhead = 12;
-// And how much the decoded pictures on their way to the device may take
-// at once: two of the largest (one being made into a texture while the
-// next decodes) and a few small ones. More only raises the peak memory;
-// the textures are ready long before their frame either way.
-constexpr size_t kPictureBytesAhead = size_t{40} << 20;
 
 }  // namespace
 
@@ -28,9 +22,7 @@ void AssetPrefetch::Start(uint32_t workers, gfx::Device* textureDevice) {
   auto add = [&](Kind kind, const AssetRow& row) {
     uint32_t size = 0;
     const void* bytes = LoadRawResource(row.id, "RCDATA", &size);
-    if (!bytes) return;
-    const size_t picture = kind == Kind::Image ? formats::PngDecodedBytes(bytes, size).value_or(0) : 0;
-    jobs.push_back({kind, row.id, bytes, size, picture});
+    if (bytes) jobs.push_back({kind, row.id, bytes, size});
   };
   for (const AssetRow& row : AssetTable.meshes) add(Kind::Mesh, row);
   for (const AssetRow& row : AssetTable.textures) add(Kind::Image, row);
@@ -48,44 +40,28 @@ void AssetPrefetch::Stop() {
 }
 
 void AssetPrefetch::Work() {
-  os::LowerThreadPriority();
   std::unique_lock<std::mutex> lock(mutex);
   while (true) {
-    changed.wait(lock, [&] { return stopping || MayStartNext(); });
+    changed.wait(lock, [&] { return stopping || (next < jobs.size() && next < taken + kReadAhead); });
     if (stopping) return;
     Job& job = jobs[next++];
     if (job.state != State::Waiting) continue;  // its loader read it itself
     job.state = State::Reading;
-    picturesHeld += job.pictureBytes;
     lock.unlock();
     // Each job is only touched by its worker until it is marked done.
-    bool pictureHeld = false;
     if (job.kind == Kind::Mesh) {
       job.mesh = formats::LoadXFileMesh(job.bytes, job.size);
     } else {
       job.image = formats::DecodePng(job.bytes, job.size);
-      if (job.image && device) job.texture = device->CreateTextureAhead(std::move(*job.image));
-      if (job.texture) {
-        job.image.reset();
-        // Done only once the picture is on the device: its memory is free
-        // then, and the loader would wait for that anyway.
-        job.texture->Wait();
+      if (job.image && device) {
+        job.texture = device->CreateTextureAhead(std::move(*job.image));
+        if (job.texture) job.image.reset();
       }
-      pictureHeld = job.image.has_value();
     }
     lock.lock();
-    if (!pictureHeld) picturesHeld -= job.pictureBytes;
     job.state = State::Done;
     changed.notify_all();
   }
-}
-
-bool AssetPrefetch::MayStartNext() const {
-  if (next >= jobs.size() || next >= taken + kReadAhead) return false;
-  // A job its loader took over costs nothing; a picture larger than the
-  // whole allowance still goes, alone.
-  const Job& job = jobs[next];
-  return job.state != State::Waiting || picturesHeld == 0 || picturesHeld + job.pictureBytes <= kPictureBytesAhead;
 }
 
 int32_t AssetPrefetch::Find(Kind kind, int32_t id) const {
@@ -124,10 +100,7 @@ std::optional<formats::XFileMesh> AssetPrefetch::TakeMesh(int32_t id) {
 std::optional<gfx::ImageData> AssetPrefetch::TakeImage(int32_t id) {
   std::unique_lock<std::mutex> lock(mutex);
   Job* job = Take(Kind::Image, id, lock);
-  if (!job || !job->image) return std::nullopt;
-  // The picture is the loader's now.
-  picturesHeld -= job->pictureBytes;
-  return std::move(job->image);
+  return job ? std::move(job->image) : std::nullopt;
 }
 
 std::unique_ptr<gfx::PendingTexture> AssetPrefetch::TakeTexture(int32_t id) {

@@ -1,6 +1,5 @@
 #pragma once
 #include <condition_variable>
-#include <cstddef>
 #include <cstdint>
 #include <mutex>
 #include <optional>
@@ -14,9 +13,8 @@
 // Reads the asset table's meshes and pictures ahead of the preload on
 // worker threads: X files parsed, PNGs decoded (and handed to the device to
 // be made into textures on its own thread, where it offers that), in
-// preload order, at most a few assets ahead of the one taken last and with
-// a bounded amount of decoded pictures waiting, so a preload step only takes
-// the finished result. The order of loading, and what each
+// preload order and at most a few assets ahead of the one taken last, so a
+// preload step only takes the finished result. The order of loading, and what each
 // cache holds at each frame, do not change: a result is only taken by the
 // loader of its asset, and an asset that is not (or no longer) read ahead
 // is read by its loader as before.
@@ -50,8 +48,6 @@ class AssetPrefetch {
     int32_t id;
     const void* bytes;
     uint32_t size;
-    // What its decoded picture takes until it is on the device (or taken).
-    size_t pictureBytes = 0;
     State state = State::Waiting;
     std::optional<formats::XFileMesh> mesh;
     std::optional<gfx::ImageData> image;
@@ -63,8 +59,6 @@ class AssetPrefetch {
   int32_t Find(Kind kind, int32_t id) const;
   // Waits for the job and moves its result out.
   Job* Take(Kind kind, int32_t id, std::unique_lock<std::mutex>& lock);
-  // Whether a worker may start the next job now.
-  bool MayStartNext() const;
 
   std::mutex mutex;
   std::condition_variable changed;
@@ -73,6 +67,5 @@ class AssetPrefetch {
   gfx::Device* device = nullptr;
   size_t next = 0;        // the first job no worker has started
   size_t taken = 0;       // jobs before this one are all taken or passed
-  size_t picturesHeld = 0;  // bytes of decoded pictures not yet on the device or taken
   bool stopping = false;
 };

@@ -18,26 +18,7 @@ struct ContextDeleter {
   void operator()(spng_ctx* ctx) const { spng_ctx_free(ctx); }
 };
 
-// A context reading the file's header within the limits DecodePng keeps.
-std::unique_ptr<spng_ctx, ContextDeleter> OpenPng(const void* data, size_t size, int* code) {
-  std::unique_ptr<spng_ctx, ContextDeleter> ctx(spng_ctx_new(0));
-  if (!ctx) return nullptr;
-  *code = spng_set_png_buffer(ctx.get(), data, size);
-  if (*code == 0) *code = spng_set_image_limits(ctx.get(), kMaxSide, kMaxSide);
-  if (*code == 0) *code = spng_set_chunk_limits(ctx.get(), kMaxChunkBytes, kMaxChunkBytes);
-  return ctx;
-}
-
 }  // namespace
-
-std::optional<size_t> PngDecodedBytes(const void* data, size_t size) {
-  if (!data || size == 0) return std::nullopt;
-  int code = 0;
-  std::unique_ptr<spng_ctx, ContextDeleter> ctx = OpenPng(data, size, &code);
-  spng_ihdr ihdr{};
-  if (!ctx || code != 0 || spng_get_ihdr(ctx.get(), &ihdr) != 0) return std::nullopt;
-  return size_t{ihdr.width} * ihdr.height * 4;
-}
 
 std::optional<gfx::ImageData> DecodePng(const void* data, size_t size, std::string* why) {
   auto fail = [why](const std::string& reason) -> std::optional<gfx::ImageData> {
@@ -46,9 +27,11 @@ std::optional<gfx::ImageData> DecodePng(const void* data, size_t size, std::stri
   };
   auto failed = [&fail](int code) { return fail(std::string("not a readable PNG (") + spng_strerror(code) + ")"); };
   if (!data || size == 0) return fail("empty file");
-  int code = 0;
-  std::unique_ptr<spng_ctx, ContextDeleter> ctx = OpenPng(data, size, &code);
+  std::unique_ptr<spng_ctx, ContextDeleter> ctx(spng_ctx_new(0));
   if (!ctx) return fail("out of memory");
+  int code = spng_set_png_buffer(ctx.get(), data, size);
+  if (code == 0) code = spng_set_image_limits(ctx.get(), kMaxSide, kMaxSide);
+  if (code == 0) code = spng_set_chunk_limits(ctx.get(), kMaxChunkBytes, kMaxChunkBytes);
   spng_ihdr ihdr{};
   if (code == 0) code = spng_get_ihdr(ctx.get(), &ihdr);
   size_t bytes = 0;

@@ -13,8 +13,4 @@ namespace formats {
 // and the reason in *why when it is given.
 std::optional<gfx::ImageData> DecodePng(const void* data, size_t size, std::string* why = nullptr);
 
-// The bytes DecodePng's picture would take (width x height x 4), from the
-// header alone; none when the header is not that of a PNG it would read.
-std::optional<size_t> PngDecodedBytes(const void* data, size_t size);
-
 }  // namespace formats

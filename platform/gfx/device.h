@@ -33,9 +33,6 @@ enum ClearFlags : uint32_t {
 class PendingTexture {
  public:
   virtual ~PendingTexture() = default;
-  // Blocks until the texture is made and the picture's memory is free
-  // again; from any thread.
-  virtual void Wait() = 0;
 };
 
 // The rendering device, with the conventions the program's numbers assume:

@@ -42,9 +42,6 @@ const EGLint kContextAttributes[] = {EGL_CONTEXT_MAJOR_VERSION, 3, EGL_CONTEXT_M
                                      EGL_NONE};
 
 std::unique_ptr<GlContext> EglContext::CreateShared() {
-  // The bound API is the calling thread's: one that never bound OpenGL
-  // would make an OpenGL ES context.
-  if (!eglBindAPI(EGL_OPENGL_API)) return nullptr;
   EGLContext shared = eglCreateContext(display, config, context, kContextAttributes);
   if (shared == EGL_NO_CONTEXT) return nullptr;
   return std::make_unique<EglContext>(shared, config);

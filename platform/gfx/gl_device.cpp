@@ -153,7 +153,8 @@ bool GlDevice::Init(std::string* error) {
   meshFormat = CreateVertexDeclaration(MeshElements());
   WarmUpMipmapPrograms();
   unitTextures[0] = 0;
-  uploader = GlTextureUploader::Start(*context);
+  if (std::unique_ptr<GlContext> loaderContext = context->CreateShared())
+    uploader = std::make_unique<GlTextureUploader>(std::move(loaderContext));
   return meshFormat != nullptr;
 }
 
@@ -296,7 +297,6 @@ std::shared_ptr<Texture> GlDevice::CreateTexture(const ImageData& image) {
 namespace {
 
 struct GlPendingTexture : PendingTexture {
-  void Wait() override { result.wait(); }
   std::future<GlTextureUploader::Result> result;
 };
 

@@ -4,8 +4,6 @@
 #include <utility>
 #include <vector>
 
-#include "platform/os/thread_priority.h"
-
 namespace gfx {
 
 GlMadeTexture MakeTextureWithMips(const ImageData& image) {
@@ -33,18 +31,14 @@ void WarmUpMipmapPrograms() {
   glFinish();
 }
 
-std::unique_ptr<GlTextureUploader> GlTextureUploader::Start(GlContext& device) {
-  std::unique_ptr<GlTextureUploader> uploader(new GlTextureUploader);
-  std::promise<bool> ready;
-  std::future<bool> readyLater = ready.get_future();
-  uploader->thread = std::thread([&uploader = *uploader, &device, &ready] { uploader.Run(device, ready); });
-  if (readyLater.get()) return uploader;
-  uploader->thread.join();
-  return nullptr;
+GlTextureUploader::GlTextureUploader(std::unique_ptr<GlContext> sharedContext) : context(std::move(sharedContext)) {
+  std::promise<void> ready;
+  std::future<void> readyLater = ready.get_future();
+  thread = std::thread([this, &ready] { Run(ready); });
+  readyLater.wait();
 }
 
 GlTextureUploader::~GlTextureUploader() {
-  if (!thread.joinable()) return;
   {
     std::lock_guard<std::mutex> lock(mutex);
     stopping = true;
@@ -61,19 +55,10 @@ std::future<GlTextureUploader::Result> GlTextureUploader::Submit(ImageData image
   return result;
 }
 
-void GlTextureUploader::Run(GlContext& device, std::promise<bool>& ready) {
-  // Made here so the driver's threads for this context inherit the lower
-  // priority: building a large mip chain then never slows the frame drawn
-  // meanwhile.
-  os::LowerThreadPriority();
-  context = device.CreateShared();
-  if (!context) {
-    ready.set_value(false);
-    return;
-  }
+void GlTextureUploader::Run(std::promise<void>& ready) {
   context->MakeCurrent();
   WarmUpMipmapPrograms();
-  ready.set_value(true);
+  ready.set_value();
   std::unique_lock<std::mutex> lock(mutex);
   while (true) {
     changed.wait(lock, [&] { return stopping || !jobs.empty(); });

@@ -39,10 +39,8 @@ class GlTextureUploader {
     GLsync fence = nullptr;
   };
 
-  // Starts the thread, which makes a context sharing `device`'s objects
-  // (its own driver threads then start below the frame loop's priority)
-  // and warms it up; none when no such context can be made.
-  static std::unique_ptr<GlTextureUploader> Start(GlContext& device);
+  // Returns once the thread's context is ready and warmed up.
+  explicit GlTextureUploader(std::unique_ptr<GlContext> sharedContext);
   // Makes what is queued, then lets its context go.
   ~GlTextureUploader();
   GlTextureUploader(const GlTextureUploader&) = delete;
@@ -56,9 +54,7 @@ class GlTextureUploader {
     ImageData image;
     std::promise<Result> promise;
   };
-  GlTextureUploader() = default;
-  // Sets `ready` to whether the context could be made; runs jobs if so.
-  void Run(GlContext& device, std::promise<bool>& ready);
+  void Run(std::promise<void>& ready);
 
   std::unique_ptr<GlContext> context;
   std::mutex mutex;

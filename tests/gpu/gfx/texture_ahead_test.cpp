@@ -34,8 +34,6 @@ TEST_F(TextureAheadTest, GivesTheTexelsOfEveryLevelAsTheMainThreadMakesThem) {
       pending = Device().CreateTextureAhead(std::move(copy));
     }).join();
     ASSERT_TRUE(pending) << "the headless device makes textures ahead";
-    // Waited for on another thread too, as a worker does before it reads on.
-    std::thread([&] { pending->Wait(); }).join();
     std::shared_ptr<gfx::Texture> ahead = Device().FinishTexture(*pending);
     ASSERT_TRUE(here && ahead);
     EXPECT_EQ(ahead->Width(), w);

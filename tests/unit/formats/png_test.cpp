@@ -104,19 +104,7 @@ TEST(PngDecoder, EveryColourTypeAndDepthDecodesToRgba8) {
     EXPECT_EQ(image->height, 2u);
     ASSERT_EQ(image->rgba.size(), 3u * 2u * 4u);
     EXPECT_EQ(ToPixels(*image), c.expected);
-    EXPECT_EQ(formats::PngDecodedBytes(png.data(), png.size()), image->rgba.size()) << "told from the header";
   }
-}
-
-TEST(PngDecoder, DecodedSizeFromTheHeaderNeedsAWholeHeader) {
-  std::vector<uint8_t> png = pngwrite::Encode(Cases()[0].image);
-  // Signature, then the header chunk: length, type, 13 bytes, checksum.
-  const size_t header = 8 + 8 + 13 + 4;
-  EXPECT_EQ(formats::PngDecodedBytes(png.data(), header), 3u * 2u * 4u) << "the image data is not needed";
-  EXPECT_FALSE(formats::PngDecodedBytes(png.data(), header - 4 - 1)) << "cut inside the header's fields";
-  png[1] ^= 0x5A;
-  EXPECT_FALSE(formats::PngDecodedBytes(png.data(), png.size())) << "not a PNG";
-  EXPECT_FALSE(formats::PngDecodedBytes(nullptr, 100));
 }
 
 TEST(PngDecoder, TruncatedOrCorruptedFilesGiveNone) {
