@@ -38,6 +38,7 @@ bool CAssetCaches::PreloadStep(float& progress) {
   }
   progress = static_cast<float>(static_cast<double>(progress) + kProgressPerAsset);
   preloadPosition = p + 1;
+  if (preloadPosition == MeshAssetCount + ShaderAssetCount + TextureAssetCount && loaders.loaded) loaders.loaded();
   return false;
 }
 

@@ -22,6 +22,9 @@ struct AssetLoaders {
   // Optional: called once, before the first asset loads, so the loaders
   // can start reading the table ahead.
   std::function<void()> readAhead;
+  // Optional: called once, right after the last asset is in, so the
+  // loaders can let go of what only loading needed.
+  std::function<void()> loaded;
 };
 
 // The three caches of preloaded assets, keyed by resource id, and the

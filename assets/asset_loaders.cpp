@@ -9,6 +9,7 @@
 #include "assets/raw_resource.h"
 #include "platform/formats/png_decoder.h"
 #include "platform/formats/xfile.h"
+#include "platform/os/memory_return.h"
 #include "platform/os/report.h"
 #include "render/device_context.h"
 
@@ -110,5 +111,14 @@ AssetLoaders DeviceAssetLoaders() {
   return {[](int32_t id, const char* name) { return LoadMesh(MeshId{id}, name); },
           [](int32_t id, const char* name) { return LoadShaderProgram(ShaderId{id}, name); },
           [](int32_t id, const char* name) { return LoadTexture(TextureId{id}, name); },
-          [] { prefetch.Start(ReadAheadWorkers(), GetDevice()); }};
+          [] {
+            os::ReturnLargeBlocksWhenFreed();
+            prefetch.Start(ReadAheadWorkers(), GetDevice());
+          },
+          // The workers are idle by now; what loading freed (decoded
+          // pictures, the driver's shader compilations) goes back.
+          [] {
+            prefetch.Stop();
+            os::ReturnFreedMemory();
+          }};
 }

@@ -276,6 +276,10 @@ class GlEffect : public EffectBase, public GlWarmUpEffect {
     glAttachShader(program, vertex);
     glAttachShader(program, fragment);
     glLinkProgram(program);
+    // Detached, the stages go with their compiled form: only the linked
+    // program is kept, not a second copy per stage for the whole run.
+    glDetachShader(program, vertex);
+    glDetachShader(program, fragment);
     glDeleteShader(vertex);
     glDeleteShader(fragment);
     GLint ok = GL_FALSE;

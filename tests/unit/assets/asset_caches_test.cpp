@@ -118,6 +118,23 @@ TEST(AssetPreload, LoadsOneAssetPerCallMeshesThenShadersThenTextures) {
   EXPECT_EQ(distinct.size(), 81u) << "no asset loads twice";
 }
 
+TEST(AssetPreload, TheLoadersHearOfTheStartBeforeTheFirstLoadAndOfTheEndAfterTheLast) {
+  Log log;
+  AssetLoaders loaders = LoggingLoaders(log);
+  loaders.readAhead = [&log] { log.push_back("start"); };
+  loaders.loaded = [&log] { log.push_back("end"); };
+  CAssetCaches caches(std::move(loaders));
+  float progress = 0.0f;
+  while (!caches.PreloadStep(progress)) {
+  }
+  EXPECT_TRUE(caches.PreloadStep(progress)) << "a step after the end loads nothing";
+  ASSERT_EQ(log.size(), 83u) << "each once, around the 81 loads";
+  EXPECT_EQ(log.front(), "start");
+  EXPECT_EQ(log[1], "mesh 139 Data\\item_kelvane.x");
+  EXPECT_EQ(log[81], "texture 205 Data\\corner_arrow.png");
+  EXPECT_EQ(log.back(), "end");
+}
+
 TEST(AssetPreload, ProgressGrowsByOneEightyFirstInFloatSteps) {
   Log log;
   CAssetCaches caches(LoggingLoaders(log));
