@@ -106,7 +106,7 @@ void ShowcasePass(benchmark::State& state) {
     state.ResumeTiming();
     switch (pass) {
       case SceneClears:
-        BeginSceneCapture(0x00FFFFFF);
+        BeginSceneCapture(0x00FFFFFF, SceneCapture::ColourOnly);
         EndSceneCapture();
         break;
       case Present:
