@@ -245,7 +245,8 @@ void GlDevice::ClearTopLeft(uint32_t colour, uint32_t width, uint32_t height) {
   if (width >= target.width && height >= target.height) return Clear(kClearTarget, colour, 0.0f);
   // Row 0 of the storage is the top row (see Present), so the scissor box starts at 0, 0.
   glEnable(GL_SCISSOR_TEST);
-  glScissor(0, 0, static_cast<GLsizei>(std::min(width, target.width)), static_cast<GLsizei>(std::min(height, target.height)));
+  glScissor(0, 0, static_cast<GLsizei>(std::min(width, target.width)),
+            static_cast<GLsizei>(std::min(height, target.height)));
   Clear(kClearTarget, colour, 0.0f);
   glDisable(GL_SCISSOR_TEST);
 }
