@@ -101,8 +101,8 @@ void C3DLogo::Render() {
   device->SetRenderState(gfx::RenderState::AlphaTestEnable, false);
   SetVertexLayout(PosColNormTex);
 
-  BeginSceneCapture(kClearColour);
-  SelectSceneTarget(0);
+  // The objects' program writes colour only.
+  BeginSceneCapture(kClearColour, SceneCapture::ColourOnly);
 
   // Without the program nothing can be drawn, but the chain and the final
   // quad still run, over an empty scene. Each object's draw sets the

@@ -93,6 +93,10 @@ void DeviceClearAlpha(uint8_t alpha) {
   if (device) device->Clear(gfx::kClearAlpha, uint32_t{alpha} << 24, 0.0f);
 }
 
+void DeviceClearTopLeft(uint32_t colour, uint32_t width, uint32_t height) {
+  if (device) device->ClearTopLeft(colour, width, height);
+}
+
 void DevicePresent() {
   if (device) device->Present();
 }

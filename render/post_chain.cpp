@@ -1,5 +1,6 @@
 #include "render/post_chain.h"
 
+#include <cmath>
 #include <utility>
 
 #include "platform/gfx/effect.h"
@@ -8,6 +9,9 @@
 #include "render/scene_targets.h"
 
 namespace {
+
+// What every post target holds outside the region of its last pass.
+constexpr uint32_t kClearColour = 0x00FFFFFF;
 
 const std::shared_ptr<gfx::Texture>& TextureOf(const std::unique_ptr<CTexture>& target) {
   static const std::shared_ptr<gfx::Texture> none;
@@ -73,10 +77,15 @@ void ApplyPostEffect(gfx::Effect* program) {
     if (sy != 1.0f) q[2].position.y = q[3].position.y = sy * (q[2].position.y + 0.5f) - 0.5f;
     r.postScale.x *= sx;
     r.postScale.y *= sy;
-    // The whole destination, not only the region: the blurs' edge taps
-    // read the transparent white around it.
-    DeviceSetRenderTarget(r.postTargets[(r.postCounter + 1) % 2].get());
-    DeviceClearColor(0x00FFFFFF);
+    // As if the whole destination were cleared (the blurs' edge taps read
+    // the transparent white around the region): only the part an earlier
+    // pass drew on can hold anything else.
+    const size_t destination = (r.postCounter + 1) % 2;
+    DeviceSetRenderTarget(r.postTargets[destination].get());
+    PostExtent& drawn = r.postDrawn[destination];
+    if (drawn.width > 0 && drawn.height > 0) DeviceClearTopLeft(kClearColour, drawn.width, drawn.height);
+    drawn = {static_cast<uint32_t>(std::ceil(q[1].position.x + 0.5f)),
+             static_cast<uint32_t>(std::ceil(q[2].position.y + 0.5f))};
   };
   RunPasses(program, preparePass, [&](uint32_t) {
     device->DrawPrimitiveUP(gfx::PrimitiveType::TriangleStrip, 2, q.data(), sizeof(QuadVertex));
@@ -113,5 +122,6 @@ void PresentPostResult() {
                                  sizeof(QuadVertex));
   }
   // This frame's velocity is the next frame's previous one.
-  std::swap(r.velocityLast, r.sceneTargets[3]);
+  if (r.velocityCaptured) std::swap(r.velocityLast, r.sceneTargets[3]);
+  r.velocityCaptured = false;
 }

@@ -11,13 +11,15 @@ class Effect;
 //
 // A program's "PostProcess" passes may carry the annotations fScaleX and
 // fScaleY: factors by which the pass shrinks or grows the working region,
-// which stays anchored at the targets' top-left corner.
+// which stays anchored at the targets' top-left corner. Outside the region a
+// pass wrote, its target holds transparent white. The post targets are the
+// chain's alone: nothing else draws on them.
 
 // Remembers the current target and restores the full-size post quad.
 void ResetPostChain();
 // One effect; a missing program leaves the chain as it was.
 void ApplyPostEffect(gfx::Effect* program);
 // Binds the remembered target again and blends the last result onto it
-// with the scene program's "RenderNoLight"; then the velocity targets trade
-// places.
+// with the scene program's "RenderNoLight"; then, after a capture of all
+// four scene targets, the velocity targets trade places.
 void PresentPostResult();

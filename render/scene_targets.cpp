@@ -38,6 +38,8 @@ void InitRenderer() {
   renderer.sceneShader = LoadShaderProgram(ShaderId::Scene, "Data\\Scene.fx");
   for (auto& target : renderer.sceneTargets) target = CreatePictureTarget();
   for (auto& target : renderer.postTargets) target = CreatePictureTarget();
+  // What a new target holds is not known.
+  renderer.postDrawn.fill({static_cast<uint32_t>(viewWidth), static_cast<uint32_t>(viewHeight)});
   renderer.velocityLast = CreatePictureTarget();
   if (gfx::Device* device = GetDevice()) renderer.quadLayout = device->CreateVertexDeclaration(kQuadElements);
 }
@@ -52,16 +54,21 @@ void ShutdownRenderer() {
   renderer = RendererState{};
 }
 
-void BeginSceneCapture(uint32_t clearColour) {
+void BeginSceneCapture(uint32_t clearColour, SceneCapture targets) {
   gfx::Device* device = GetDevice();
   if (!device) return;
   renderer.savedTarget = device->GetRenderTarget(0);
-  for (int32_t i = 0; i < 4; ++i) {
-    SelectSceneTarget(i);
-    DeviceClearColor(clearColour);
-    DeviceClearDepth(1.0f);
+  // Every target shares the one depth buffer, so it is cleared once; each
+  // other target cleared costs a switch of target and a pass over it.
+  if (targets == SceneCapture::AllTargets) {
+    for (int32_t i = 3; i > 0; --i) {
+      SelectSceneTarget(i);
+      DeviceClearColor(clearColour);
+    }
+    renderer.velocityCaptured = true;
   }
   SelectSceneTarget(0);
+  device->Clear(gfx::kClearTarget | gfx::kClearDepth, clearColour, 1.0f);
 }
 
 void SelectSceneTarget(int32_t index) {

@@ -8,6 +8,12 @@
 #include "render/texture.h"
 #include "render/vertex_types.h"
 
+// Pixels from a target's top-left corner: a width and a height.
+struct PostExtent {
+  uint32_t width = 0;
+  uint32_t height = 0;
+};
+
 // The renderer: full-size off-screen targets into which a 3D scene is
 // captured and through which the post chain runs. One instance.
 struct RendererState {
@@ -15,8 +21,11 @@ struct RendererState {
   std::array<std::unique_ptr<CTexture>, 4> sceneTargets;
   // The post chain's ping-pong pair.
   std::array<std::unique_ptr<CTexture>, 2> postTargets;
+  // The part of each post target that may hold anything but transparent
+  // white: what the chain last drew on it, the whole target when it is new.
+  std::array<PostExtent, 2> postDrawn{};
   // The previous frame's velocity; trades places with sceneTargets[3]
-  // after every presentation.
+  // after each presentation that follows a capture of all four targets.
   std::unique_ptr<CTexture> velocityLast;
   // Our own instance of the scene program, for the presentation pass.
   std::shared_ptr<gfx::Effect> sceneShader;
@@ -37,6 +46,9 @@ struct RendererState {
   bool firstPostEffect = false;
   std::array<QuadVertex, 4> presentQuad{};
   bool presentQuadBuilt = false;
+  // Set by a capture of all four targets: the velocity the next
+  // presentation passes on as the previous one.
+  bool velocityCaptured = false;
 };
 
 RendererState& GetRendererState();
@@ -48,9 +60,13 @@ void InitRenderer();
 // InitRenderer starts from scratch.
 void ShutdownRenderer();
 
-// Remembers the current target, fills the four scene targets with the
+// Which scene targets a capture fills: a program that writes colour alone
+// leaves the other three as they were, and nothing reads them afterwards.
+enum class SceneCapture { ColourOnly, AllTargets };
+
+// Remembers the current target, fills the chosen scene targets with the
 // colour and the depth buffer with 1.0, and leaves the colour target bound.
-void BeginSceneCapture(uint32_t clearColour);
+void BeginSceneCapture(uint32_t clearColour, SceneCapture targets);
 // Index 0..3; others are ignored.
 void SelectSceneTarget(int32_t index);
 // Binds the target remembered by BeginSceneCapture again and lets it go.

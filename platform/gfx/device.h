@@ -52,6 +52,10 @@ class Device {
   // The whole current render target: its colour (kClearTarget, 0xAARRGGBB)
   // and/or the depth buffer (kClearDepth), whatever the write states are.
   virtual void Clear(uint32_t flags, uint32_t colour, float depth) = 0;
+  // The colour of the current target's top-left width x height pixels
+  // alone (clipped to the target); every other pixel and the depth buffer
+  // keep their values.
+  virtual void ClearTopLeft(uint32_t colour, uint32_t width, uint32_t height) = 0;
   // Shows the back buffer (windowed) or finishes the frame (headless).
   virtual void Present() = 0;
 

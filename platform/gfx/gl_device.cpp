@@ -236,6 +236,20 @@ void GlDevice::Clear(uint32_t flags, uint32_t colour, float depth) {
   if ((flags & kClearDepth) && depthMasked) glDepthMask(GL_FALSE);
 }
 
+void GlDevice::ClearTopLeft(uint32_t colour, uint32_t width, uint32_t height) {
+  EnsureCurrent();
+  if (discarding) return;
+  const GlFramebuffer& target = static_cast<const GlSurface*>(renderTarget.get())->Target();
+  // Covering the whole target it is the plain clear, which the driver does fastest.
+  if (width >= target.width && height >= target.height) return Clear(kClearTarget, colour, 0.0f);
+  // Row 0 of the storage is the top row (see Present), so the scissor box starts at 0, 0.
+  glEnable(GL_SCISSOR_TEST);
+  glScissor(0, 0, static_cast<GLsizei>(std::min(width, target.width)),
+            static_cast<GLsizei>(std::min(height, target.height)));
+  Clear(kClearTarget, colour, 0.0f);
+  glDisable(GL_SCISSOR_TEST);
+}
+
 void GlDevice::Present() {
   EnsureCurrent();
   if (discarding) return;

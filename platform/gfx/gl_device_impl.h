@@ -133,6 +133,7 @@ class GlDevice : public Device {
   bool BeginScene() override;
   void EndScene() override;
   void Clear(uint32_t flags, uint32_t colour, float depth) override;
+  void ClearTopLeft(uint32_t colour, uint32_t width, uint32_t height) override;
   void Present() override;
   std::shared_ptr<Surface> GetRenderTarget(uint32_t index) override;
   bool SetRenderTarget(uint32_t index, const std::shared_ptr<Surface>& surface) override;

@@ -219,6 +219,10 @@ void RecordingDevice::Clear(uint32_t flags, uint32_t colour, float depth) {
   Record({"Clear", {what.empty() ? "0" : what, Hex(colour), Number(depth)}, {}});
 }
 
+void RecordingDevice::ClearTopLeft(uint32_t colour, uint32_t width, uint32_t height) {
+  if (!discarding) Record({"ClearTopLeft", {Hex(colour), std::to_string(width), std::to_string(height)}, {}});
+}
+
 void RecordingDevice::Present() {
   if (!discarding) Record({"Present", {}, {}});
 }

@@ -72,7 +72,7 @@ struct Bloom {
 // The showcase's frame without its meshes: a captured scene (a few flat
 // shapes), the whole bloom, then the sharp picture laid over it.
 void DrawBloomedScene(const Bloom& bloom, size_t steps) {
-  BeginSceneCapture(0x00FFFFFF);
+  BeginSceneCapture(0x00FFFFFF, SceneCapture::ColourOnly);
   SelectSceneTarget(0);
   DrawQuad({300, 200}, {300, 300}, 0xFFFFFFFF);
   DrawQuad({700, 250}, {200, 200}, 0xFF40C0FF);

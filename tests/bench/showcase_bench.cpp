@@ -5,7 +5,9 @@
 // final quad), with the objects (the solid sweep), with the wireframe sweep
 // too; and each pass of the showcase's own on its own (ShowcasePass), over
 // the picture of that frame. Every iteration ends by reading the back buffer
-// back, which waits for the GPU; ReadBackOnly gives that share.
+// back, which waits for the GPU; ReadBackOnly gives that share. The CPU
+// column is the whole process's, the rasterizer's threads included: the
+// work a frame costs, which a busy machine stretches less than the wall time.
 //
 // The assets load once per process on the display of one size, so run one
 // size at a time:
@@ -74,7 +76,7 @@ void ShowcaseFrame(benchmark::State& state) {
 }
 
 // The passes that are not the objects' sweeps (those are the differences of
-// ShowcaseFrame): the four scene targets' clears, the bloom's five steps,
+// ShowcaseFrame): the scene capture's clear, the bloom's five steps,
 // the presentation of the bloom, the sharp picture laid over it.
 enum Pass : int64_t { SceneClears, DownFilter, BrightPass, BlurV, BlurH, UpFilter, Present, FinalQuad };
 
@@ -106,7 +108,7 @@ void ShowcasePass(benchmark::State& state) {
     state.ResumeTiming();
     switch (pass) {
       case SceneClears:
-        BeginSceneCapture(0x00FFFFFF);
+        BeginSceneCapture(0x00FFFFFF, SceneCapture::ColourOnly);
         EndSceneCapture();
         break;
       case Present:
@@ -139,10 +141,12 @@ void Sizes(benchmark::internal::Benchmark* b, int64_t last) {
 BENCHMARK(ShowcaseFrame)
     ->Apply([](benchmark::internal::Benchmark* b) { Sizes(b, FourObjectsInWireframe); })
     ->Unit(benchmark::kMillisecond)
+    ->MeasureProcessCPUTime()
     ->UseRealTime();
 BENCHMARK(ShowcasePass)
     ->Apply([](benchmark::internal::Benchmark* b) { Sizes(b, FinalQuad); })
     ->Unit(benchmark::kMillisecond)
+    ->MeasureProcessCPUTime()
     ->UseRealTime();
 
 }  // namespace

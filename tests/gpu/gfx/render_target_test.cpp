@@ -119,6 +119,32 @@ TEST_F(RenderTargetTest, OneDepthBufferServesEveryTargetAndGrowsToTheLargest) {
   EXPECT_EQ(Pixel(rgba, 24, 8), 0xFFFFFFFFu);
 }
 
+// Only the rectangle from the top-left corner, clipped to the target; the
+// depth buffer stays.
+TEST_F(RenderTargetTest, ATopLeftClearTakesOnlyItsRectangle) {
+  std::shared_ptr<gfx::Texture> target = Target(32, 16);
+  ASSERT_TRUE(target);
+  const struct {
+    uint32_t width, height;
+  } cases[] = {{8, 4}, {40, 4}, {5, 99}, {32, 16}, {0, 7}};
+  for (const auto& c : cases) {
+    Device().SetRenderTarget(0, target->GetSurfaceLevel(0));
+    Device().Clear(gfx::kClearTarget | gfx::kClearDepth, 0xFF00FF00, 0.5f);
+    Device().ClearTopLeft(0xFFFF0000, c.width, c.height);
+    Device().SetRenderState(RenderState::ZEnable, true);
+    DrawQuadAt(0.6f, 0xFFFFFFFF);  // behind the depth of 0.5 everywhere
+    Device().SetRenderState(RenderState::ZEnable, false);
+    Device().SetRenderTarget(0, BackBuffer());
+    Device().Clear(gfx::kClearTarget, 0x00000000, 0.0f);
+    CopyToCurrentTarget(target, 32, 16);
+    const std::vector<uint8_t> rgba = Read();
+    for (uint32_t y = 0; y < 16; ++y)
+      for (uint32_t x = 0; x < 32; ++x)
+        ASSERT_EQ(Pixel(rgba, x, y), x < c.width && y < c.height ? 0xFFFF0000u : 0xFF00FF00u)
+            << c.width << " x " << c.height << " at " << x << ", " << y;
+  }
+}
+
 TEST_F(RenderTargetTest, ClearingDepthWorksWhileDepthWritesAreOff) {
   Device().SetRenderState(RenderState::ZEnable, true);
   DrawQuadAt(0.2f, 0xFFFF0000);

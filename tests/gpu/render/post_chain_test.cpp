@@ -55,9 +55,9 @@ class PostChain : public HeadlessDisplayTest {
   }
 
   // A captured scene of opaque black, drawn while `frame` was bound.
-  void CaptureBlackScene(const CTexture& frame) {
+  void CaptureBlackScene(const CTexture& frame, SceneCapture targets = SceneCapture::AllTargets) {
     DeviceSetRenderTarget(&frame);
-    BeginSceneCapture(0xFF000000);
+    BeginSceneCapture(0xFF000000, targets);
     EndSceneCapture();
   }
 
@@ -98,31 +98,36 @@ TEST_F(PostChain, RegionShrinksToAQuarterAndComesBackExactly) {
       {same.get(), 0, 0.25f, 0.25f, W / 4, H / 4},
       {up.get(), 1, 1.0f, 0.25f, W, H},
   };
-  ResetPostChain();
-  for (uint32_t k = 1; k <= std::size(steps); ++k) {
-    const Step& s = steps[k - 1];
-    ApplyPostEffect(s.program);
-    const QuadVertex& corner = r.postQuad[3];
-    EXPECT_EQ(r.postScale.x, s.scale) << "step " << k;
-    EXPECT_EQ(r.postScale.y, s.scale) << "step " << k;
-    EXPECT_EQ(corner.position.x, static_cast<float>(s.regionW) - 0.5f) << "step " << k;
-    EXPECT_EQ(corner.position.y, static_cast<float>(s.regionH) - 0.5f) << "step " << k;
-    EXPECT_EQ(corner.tex0.x, s.sourceRegion) << "step " << k;
-    EXPECT_EQ(corner.tex0.y, s.sourceRegion) << "step " << k;
-    EXPECT_EQ(corner.tex1.x, 1.0f) << "set 1 always spans the whole target";
-    EXPECT_EQ(r.postCounter, k);
+  // Twice: the second chain starts on targets the first one drew on (the
+  // whole of one of them), and must find them as if cleared all over.
+  for (int chain = 1; chain <= 2; ++chain) {
+    ResetPostChain();
+    for (uint32_t k = 1; k <= std::size(steps); ++k) {
+      const Step& s = steps[k - 1];
+      ApplyPostEffect(s.program);
+      const QuadVertex& corner = r.postQuad[3];
+      EXPECT_EQ(r.postScale.x, s.scale) << "chain " << chain << ", step " << k;
+      EXPECT_EQ(r.postScale.y, s.scale) << "chain " << chain << ", step " << k;
+      EXPECT_EQ(corner.position.x, static_cast<float>(s.regionW) - 0.5f) << "chain " << chain << ", step " << k;
+      EXPECT_EQ(corner.position.y, static_cast<float>(s.regionH) - 0.5f) << "chain " << chain << ", step " << k;
+      EXPECT_EQ(corner.tex0.x, s.sourceRegion) << "chain " << chain << ", step " << k;
+      EXPECT_EQ(corner.tex0.y, s.sourceRegion) << "chain " << chain << ", step " << k;
+      EXPECT_EQ(corner.tex1.x, 1.0f) << "set 1 always spans the whole target";
+      EXPECT_EQ(r.postCounter, k);
 
-    const Picture written = ReadTarget(*r.postTargets[s.writes]);
-    EXPECT_EQ(written.At(0, 0), Red(k)) << "step " << k;
-    EXPECT_EQ(written.At(s.regionW / 2, s.regionH / 2), Red(k)) << "step " << k;
-    if (s.regionW < W) {
-      EXPECT_EQ(written.At(s.regionW - 1, s.regionH - 1), Red(k)) << "step " << k;
-      EXPECT_EQ(written.At(s.regionW, 0), kUntouched) << "step " << k << ": the whole target was cleared";
-      EXPECT_EQ(written.At(0, s.regionH), kUntouched) << "step " << k;
-      EXPECT_EQ(written.At(W - 1, H - 1), kUntouched) << "step " << k;
+      const Picture written = ReadTarget(*r.postTargets[s.writes]);
+      EXPECT_EQ(written.At(0, 0), Red(k)) << "chain " << chain << ", step " << k;
+      EXPECT_EQ(written.At(s.regionW / 2, s.regionH / 2), Red(k)) << "chain " << chain << ", step " << k;
+      if (s.regionW < W) {
+        EXPECT_EQ(written.At(s.regionW - 1, s.regionH - 1), Red(k)) << "chain " << chain << ", step " << k;
+        EXPECT_EQ(written.At(s.regionW, 0), kUntouched) << "chain " << chain << ", step " << k;
+        EXPECT_EQ(written.At(0, s.regionH), kUntouched) << "chain " << chain << ", step " << k;
+        EXPECT_EQ(written.Cover(kUntouched).count, uint64_t{W} * H - uint64_t{s.regionW} * s.regionH)
+            << "chain " << chain << ", step " << k << ": the rest is as if cleared";
+      }
     }
+    PresentPostResult();
   }
-  PresentPostResult();
 }
 
 TEST_F(PostChain, PresentationBlendsTheLastResultOntoTheFormerTarget) {
@@ -146,6 +151,7 @@ TEST_F(PostChain, PresentationBlendsTheLastResultOntoTheFormerTarget) {
     // Another target's content decides nothing.
     DeviceSetRenderTarget(r.postTargets[1 - c.lastWritten].get());
     DeviceClearColor(0xFFFFFF00);
+    r.postDrawn[1 - c.lastWritten] = {W, H};  // drawn on outside the chain, all over
     PresentPostResult();
 
     EXPECT_EQ(GetDevice()->GetRenderTarget(0), frame->surface) << c.effects << " effects";
@@ -159,6 +165,27 @@ TEST_F(PostChain, PresentationBlendsTheLastResultOntoTheFormerTarget) {
     EXPECT_EQ(result.At(W / 4, H / 4), Red(k)) << c.effects << " effects";
     EXPECT_EQ(result.At(0, 0), 0xFF0000FFu) << "pixel row and column 0 are not drawn";
     EXPECT_EQ(result.At(W / 2, H / 2), 0xFF0000FFu) << "transparent parts leave the target as it was";
+  }
+}
+
+// A capture of colour alone leaves the velocity targets where they are.
+TEST_F(PostChain, OnlyACaptureOfVelocityTradesTheVelocityTargets) {
+  std::unique_ptr<CTexture> frame = CreateRenderTarget(W, H, gfx::PixelFormat::A8R8G8B8);
+  RendererState& r = GetRendererState();
+  const CTexture* first = r.sceneTargets[3].get();
+  const CTexture* second = r.velocityLast.get();
+  const struct {
+    SceneCapture capture;
+    const CTexture* velocityAfter;
+  } cases[] = {{SceneCapture::ColourOnly, first}, {SceneCapture::AllTargets, second},
+               {SceneCapture::ColourOnly, second}, {SceneCapture::AllTargets, first}};
+  for (const auto& c : cases) {
+    CaptureBlackScene(*frame, c.capture);
+    ResetPostChain();
+    ApplyPostEffect(same.get());
+    PresentPostResult();
+    EXPECT_EQ(r.sceneTargets[3].get(), c.velocityAfter);
+    EXPECT_EQ(r.velocityLast.get(), c.velocityAfter == first ? second : first);
   }
 }
 

@@ -84,37 +84,44 @@ TEST_F(SceneTargets, SevenTargetsOfThePicturesSize) {
   }
 }
 
-TEST_F(SceneTargets, CaptureClearsAllFourAndGivesTheFormerTargetBack) {
+TEST_F(SceneTargets, CaptureClearsTheChosenTargetsAndGivesTheFormerTargetBack) {
   ASSERT_TRUE(StartDisplay(Mode(1280, 720)));
   flat = Compile(gfxtest::kFlatEffect);
   InitRenderer();
   RendererState& r = GetRendererState();
-  // The frame being drawn, with a depth buffer left nearer than the scene's.
-  std::unique_ptr<CTexture> frame = CreateRenderTarget(1280, 720, gfx::PixelFormat::A8R8G8B8);
-  for (int i = 0; i < 4; ++i) {
-    SelectSceneTarget(i);
-    DeviceClearColor(0xFF00FF00);
-  }
-  DeviceSetRenderTarget(frame.get());
-  DeviceClearColor(0xFF102030);
-  DeviceClearDepth(0.25f);
+  const struct {
+    SceneCapture targets;
+    uint32_t othersAfter;  // normal, position and velocity
+  } cases[] = {{SceneCapture::AllTargets, 0x00FFFFFF}, {SceneCapture::ColourOnly, 0xFF00FF00}};
+  for (const auto& c : cases) {
+    const bool all = c.targets == SceneCapture::AllTargets;
+    // The frame being drawn, with a depth buffer left nearer than the scene's.
+    std::unique_ptr<CTexture> frame = CreateRenderTarget(1280, 720, gfx::PixelFormat::A8R8G8B8);
+    for (int i = 0; i < 4; ++i) {
+      SelectSceneTarget(i);
+      DeviceClearColor(0xFF00FF00);
+    }
+    DeviceSetRenderTarget(frame.get());
+    DeviceClearColor(0xFF102030);
+    DeviceClearDepth(0.25f);
 
-  BeginSceneCapture(0x00FFFFFF);
-  EXPECT_EQ(GetDevice()->GetRenderTarget(0), r.sceneTargets[0]->surface) << "the colour target is bound";
-  EXPECT_NE(r.savedTarget, nullptr);
-  DrawAtDepth(0.5f, 0xFFFF0000, 0, 0, 100, 100);  // passes only against a depth of 1
-  EndSceneCapture();
-  EXPECT_EQ(GetDevice()->GetRenderTarget(0), frame->surface) << "the former target is bound again";
-  EXPECT_EQ(r.savedTarget, nullptr);
+    BeginSceneCapture(0x00FFFFFF, c.targets);
+    EXPECT_EQ(GetDevice()->GetRenderTarget(0), r.sceneTargets[0]->surface) << "the colour target is bound";
+    EXPECT_NE(r.savedTarget, nullptr);
+    DrawAtDepth(0.5f, 0xFFFF0000, 0, 0, 100, 100);  // passes only against a depth of 1
+    EndSceneCapture();
+    EXPECT_EQ(GetDevice()->GetRenderTarget(0), frame->surface) << "the former target is bound again";
+    EXPECT_EQ(r.savedTarget, nullptr);
 
-  const Picture colour = ReadTarget(*r.sceneTargets[0]);
-  EXPECT_EQ(colour.At(50, 50), 0xFFFF0000u) << "depth was cleared to 1";
-  EXPECT_EQ(colour.At(150, 50), 0x00FFFFFFu);
-  for (int i = 1; i < 4; ++i) {
-    const Picture other = ReadTarget(*r.sceneTargets[static_cast<size_t>(i)]);
-    EXPECT_EQ(other.Cover(0x00FFFFFF).count, uint64_t{1280} * 720) << "scene target " << i;
+    const Picture colour = ReadTarget(*r.sceneTargets[0]);
+    EXPECT_EQ(colour.At(50, 50), 0xFFFF0000u) << "depth was cleared to 1; all targets: " << all;
+    EXPECT_EQ(colour.At(150, 50), 0x00FFFFFFu);
+    for (int i = 1; i < 4; ++i) {
+      const Picture other = ReadTarget(*r.sceneTargets[static_cast<size_t>(i)]);
+      EXPECT_EQ(other.Cover(c.othersAfter).count, uint64_t{1280} * 720) << "scene target " << i << ", all: " << all;
+    }
+    EXPECT_EQ(ReadTarget(*frame).At(50, 50), 0xFF102030u) << "the frame is untouched";
   }
-  EXPECT_EQ(ReadTarget(*frame).At(50, 50), 0xFF102030u) << "the frame is untouched";
 }
 
 }  // namespace

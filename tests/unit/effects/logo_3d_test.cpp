@@ -1,6 +1,7 @@
 // The showcase's call sequences on a recording device with the real assets.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <climits>
 #include <cmath>
 #include <cstring>
@@ -86,8 +87,14 @@ TEST_F(ShowcaseObjects, AnObjectAtExactlyZeroIsDrawnOnceMoreAndGoesInTheNextUpda
 TEST_F(ShowcaseObjects, AnEmptyListStillCapturesBloomsAndLaysThePictureOver) {
   const std::vector<std::string> calls = RenderCalls();
   EXPECT_EQ(SubsetDraws(calls), 0u);
-  EXPECT_EQ(CountOf(calls, "Clear(Target, 0x00FFFFFF, 0)"), 4u + 5u) << "four scene targets, five post passes";
-  EXPECT_EQ(CountOf(calls, "Clear(Depth, 0x00000000, 1)"), 4u);
+  // The scene's colour target and the depth buffer alone: the objects
+  // write nothing else.
+  EXPECT_EQ(CountOf(calls, "Clear(Target|Depth, 0x00FFFFFF, 1)"), 1u);
+  EXPECT_EQ(std::count_if(calls.begin(), calls.end(), [](const std::string& c) { return c.starts_with("Clear("); }), 1);
+  // Each post pass clears what was drawn on its target before: the whole
+  // of each new one, then the quarter the bloom works in.
+  EXPECT_EQ(CountOf(calls, "ClearTopLeft(0x00FFFFFF, 1280, 720)"), 2u);
+  EXPECT_EQ(CountOf(calls, "ClearTopLeft(0x00FFFFFF, 320, 180)"), 3u);
   for (const char* program : {"PP_ColorDownFilter4", "PP_ColorBrightPass", "PP_ColorBlurV", "PP_ColorBlurH",
                               "PP_ColorUpFilter4"})
     EXPECT_EQ(CountOf(calls, std::string("BeginPass(Data\\") + program + ".fx, 0)"), 1u) << program;
