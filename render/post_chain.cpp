@@ -79,13 +79,16 @@ void ApplyPostEffect(gfx::Effect* program) {
     r.postScale.y *= sy;
     // As if the whole destination were cleared (the blurs' edge taps read
     // the transparent white around the region): only the part an earlier
-    // pass drew on can hold anything else.
+    // pass drew on can hold anything else. While frames are skipped nothing
+    // reaches the target, so what it holds, and the note of it, stay.
     const size_t destination = (r.postCounter + 1) % 2;
     DeviceSetRenderTarget(r.postTargets[destination].get());
     PostExtent& drawn = r.postDrawn[destination];
-    if (drawn.width > 0 && drawn.height > 0) DeviceClearTopLeft(kClearColour, drawn.width, drawn.height);
-    drawn = {static_cast<uint32_t>(std::ceil(q[1].position.x + 0.5f)),
-             static_cast<uint32_t>(std::ceil(q[2].position.y + 0.5f))};
+    if (!device->Discarding()) {
+      if (drawn.width > 0 && drawn.height > 0) DeviceClearTopLeft(kClearColour, drawn.width, drawn.height);
+      drawn = {static_cast<uint32_t>(std::ceil(q[1].position.x + 0.5f)),
+               static_cast<uint32_t>(std::ceil(q[2].position.y + 0.5f))};
+    }
   };
   RunPasses(program, preparePass, [&](uint32_t) {
     device->DrawPrimitiveUP(gfx::PrimitiveType::TriangleStrip, 2, q.data(), sizeof(QuadVertex));

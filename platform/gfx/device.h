@@ -124,6 +124,7 @@ class Device {
   // along, as long as each frame clears what it draws on before reading it.
   // Set and cleared between frames, outside any pass.
   virtual void SetDiscard(bool discard) = 0;
+  virtual bool Discarding() const = 0;
 
   // Warming up: a CPU rasteriser builds program variants the first time a
   // pass is drawn with a new combination of states, vertex layout and

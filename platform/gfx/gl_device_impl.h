@@ -165,7 +165,7 @@ class GlDevice : public Device {
   // --- for the GL objects of this device ---
   void EnsureCurrent();
   // Passes then change what they record, not what GL holds.
-  bool Discarding() const { return discarding; }
+  bool Discarding() const override { return discarding; }
   bool EmulatesClip() const { return !clipControl; }
   // The program of the pass being drawn with; 0 when no pass is active
   // (draws are then dropped).

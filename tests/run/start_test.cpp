@@ -22,12 +22,19 @@ namespace {
 // on two cores.
 const std::vector<std::string> kPictureSettings = {"--size", "160x90", "--fps", "60"};
 
-// Inside the first split's window, where a panel sits on the strip and
-// the objects, inside the window where the split and the wireframe meet,
-// and in the zoom; the start itself lies in the first window, with the
-// split half eased in.
-constexpr const char* kStart = "58";
-constexpr const char* kTimes = "58,75,89.5,117";
+struct StartCase {
+  const char* start;
+  const char* times;
+  size_t frames;
+};
+
+// A start inside the showcase, whose bloom chain clears only what its
+// passes drew on (skipped frames draw nothing, so that note must not move);
+// then a start inside the first split's window, with the split half eased
+// in, where a panel sits on the strip and the objects, the window where the
+// split and the wireframe meet, and the zoom.
+constexpr StartCase kStarts[] = {{"40", "45", 1}, {"58", "58,75,89.5,117", 4}};
+constexpr const char* kFullRunTimes = "45,58,75,89.5,117";
 
 fs::path Program() { return fs::read_symlink("/proc/self/exe").parent_path().parent_path() / "app" / "kelvane"; }
 
@@ -63,15 +70,20 @@ std::string NameOf(const std::string& frame) { return frame.substr(0, frame.find
 
 TEST(StartPartWay, FramesAfterTheStartAreThoseOfARunFromTheBeginning) {
   ASSERT_TRUE(fs::exists(Program())) << Program();
-  const Outcome full = RunFrames("full", {"--at", kTimes});
-  const Outcome started = RunFrames("started", {"--start", kStart, "--at", kTimes});
+  const Outcome full = RunFrames("full", {"--at", kFullRunTimes});
   ASSERT_EQ(full.exitCode, 0);
-  ASSERT_EQ(started.exitCode, 0);
-  ASSERT_EQ(full.frames.size(), 4u);
-  ASSERT_EQ(started.frames.size(), full.frames.size());
-  for (size_t i = 0; i < full.frames.size(); ++i) {
-    EXPECT_EQ(NameOf(started.frames[i]), NameOf(full.frames[i])) << "the same frame numbers and times";
-    EXPECT_TRUE(started.frames[i] == full.frames[i]) << NameOf(full.frames[i]) << " differs";
+  ASSERT_EQ(full.frames.size(), 5u);
+  for (const StartCase& c : kStarts) {
+    SCOPED_TRACE(std::string("--start ") + c.start);
+    const Outcome started = RunFrames("started", {"--start", c.start, "--at", c.times});
+    ASSERT_EQ(started.exitCode, 0);
+    ASSERT_EQ(started.frames.size(), c.frames);
+    for (const std::string& frame : started.frames) {
+      const auto same = std::find_if(full.frames.begin(), full.frames.end(),
+                                     [&](const std::string& f) { return NameOf(f) == NameOf(frame); });
+      ASSERT_NE(same, full.frames.end()) << NameOf(frame) << ": the same frame numbers and times";
+      EXPECT_TRUE(*same == frame) << NameOf(frame) << " differs";
+    }
   }
 }
 
