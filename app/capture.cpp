@@ -67,8 +67,12 @@ class Progress {
 
   void Done(long frames) {
     double elapsed = std::chrono::duration<double>(Clock::now() - start).count();
-    std::fprintf(stderr, "%s%ld frames in %.1f s (%.1f frames/s)\n", terminal ? "\r" : "", frames - first, elapsed,
+    std::fprintf(stderr, "%s%ld frames in %.1f s (%.1f frames/s)", terminal ? "\r" : "", frames - first, elapsed,
                  elapsed > 0 ? (frames - first) / elapsed : 0.0);
+    // The program's own peak: the encoder, a child, counts for itself.
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    std::fprintf(stderr, ", peak memory %.0f MB\n", static_cast<double>(usage.ru_maxrss) / 1024.0);
   }
 
  private:

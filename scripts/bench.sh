@@ -53,7 +53,10 @@ for size in "${sizes[@]}"; do
   video=$work/capture_$size.mp4
   /usr/bin/time -v "$bin" --capture "$video" --size "$size" > "$work/cap.log" 2>&1
   frames=$(grep -oE '^[0-9]+ frames in [0-9.]+ s' "$work/cap.log" | tail -1)
-  rss=$(grep 'Maximum resident' "$work/cap.log" | awk '{print $NF}')
+  # The program's own peak, from its last line: time -v would give the
+  # largest of it and the encoder it starts.
+  rss=$(grep -oE 'peak memory [0-9]+ MB' "$work/cap.log" | tail -1 | awk '{print $3 * 1024}')
+  enc=$(grep 'Maximum resident' "$work/cap.log" | awk '{print $NF}')
   n=${frames%% frames*}; secs=$(echo "$frames" | awk '{print $4}')
   # The encoder alone: ten seconds of the capture's own showcase as raw
   # yuv420p (1.4 to 3.1 GB), encoded again with the capture's settings.
@@ -63,9 +66,9 @@ for size in "${sizes[@]}"; do
     -c:v libx264 -preset veryfast -crf 18 -f mp4 "$work/again.mp4"
   end=$(date +%s.%N)
   rm -f "$work/raw.yuv"
-  awk -v n="$n" -v s="$secs" -v e0="$start" -v e1="$end" -v rss="$rss" -v size="$size" 'BEGIN {
-    printf "%s: capture %d frames in %.1f s = %.2fx real time (%.0f frames/s); encoder alone %.0f frames/s = %.2fx; peak RSS %.0f MB\n",
-      size, n, s, n / 60 / s, n / s, 600 / (e1 - e0), 600 / (e1 - e0) / 60, rss / 1024 }' >> "$out/capture.txt"
+  awk -v n="$n" -v s="$secs" -v e0="$start" -v e1="$end" -v rss="$rss" -v enc="$enc" -v size="$size" 'BEGIN {
+    printf "%s: capture %d frames in %.1f s = %.2fx real time (%.0f frames/s); encoder alone %.0f frames/s = %.2fx; peak RSS %.0f MB (largest of it and the encoder: %.0f MB)\n",
+      size, n, s, n / 60 / s, n / s, 600 / (e1 - e0), 600 / (e1 - e0) / 60, rss / 1024, enc / 1024 }' >> "$out/capture.txt"
 done
 
 : > "$out/passes.txt"
