@@ -7,6 +7,7 @@
 #include <utility>
 
 #include "platform/gfx/gl_device_impl.h"
+#include "platform/gfx/mip_levels.h"
 
 namespace gfx {
 namespace {
@@ -150,8 +151,6 @@ bool GlDevice::Init(std::string* error) {
   for (uint32_t i = 0; i < kRenderStateCount; ++i)
     ApplyState(static_cast<RenderState>(i), applied.Get(static_cast<RenderState>(i)));
   meshFormat = CreateVertexDeclaration(MeshElements());
-  WarmUpMipmapPrograms();
-  unitTextures[0] = 0;
   if (std::unique_ptr<GlContext> loaderContext = context->CreateShared())
     uploader = std::make_unique<GlTextureUploader>(std::move(loaderContext));
   return meshFormat != nullptr;
@@ -302,7 +301,7 @@ std::shared_ptr<Texture> GlDevice::CreateTexture(const ImageData& image) {
   EnsureCurrent();
   if (image.width == 0 || image.height == 0 || image.rgba.size() != size_t{image.width} * image.height * 4)
     return nullptr;
-  const GlMadeTexture made = MakeTextureWithMips(image);
+  const GlMadeTexture made = MakeTextureWithMips(image, BuildMipLevels(image));
   unitTextures[0] = made.name;
   return std::make_shared<GlTexture>(shared, made.name, image.width, image.height, made.levels, 0);
 }
@@ -320,7 +319,10 @@ std::unique_ptr<PendingTexture> GlDevice::CreateTextureAhead(ImageData&& image) 
       image.rgba.size() != size_t{image.width} * image.height * 4)
     return nullptr;
   auto pending = std::make_unique<GlPendingTexture>();
-  pending->result = uploader->Submit(std::move(image));
+  // Filtered here, on the asking thread (an asset worker), so the loader
+  // thread only copies.
+  std::vector<ImageData> levels = BuildMipLevels(image);
+  pending->result = uploader->Submit(std::move(image), std::move(levels));
   return pending;
 }
 

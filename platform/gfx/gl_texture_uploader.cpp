@@ -1,34 +1,23 @@
 #include "platform/gfx/gl_texture_uploader.h"
 
-#include <algorithm>
 #include <utility>
 #include <vector>
 
 namespace gfx {
 
-GlMadeTexture MakeTextureWithMips(const ImageData& image) {
+GlMadeTexture MakeTextureWithMips(const ImageData& image, std::span<const ImageData> levels) {
   GlMadeTexture made;
-  made.levels = 1;
-  for (uint32_t size = std::max(image.width, image.height); size > 1; size /= 2) ++made.levels;
+  made.levels = static_cast<uint32_t>(levels.size()) + 1;
   glGenTextures(1, &made.name);
   glActiveTexture(GL_TEXTURE0);
   glBindTexture(GL_TEXTURE_2D, made.name);
-  glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, static_cast<GLsizei>(image.width), static_cast<GLsizei>(image.height), 0,
-               GL_RGBA, GL_UNSIGNED_BYTE, image.rgba.data());
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAX_LEVEL, static_cast<GLint>(made.levels - 1));
-  glGenerateMipmap(GL_TEXTURE_2D);
-  return made;
-}
-
-void WarmUpMipmapPrograms() {
-  const uint8_t pixels[6 * 3 * 4] = {};
-  for (const auto& [w, h] : {std::pair{4u, 2u}, std::pair{6u, 3u}}) {
-    ImageData image{w, h, std::vector<uint8_t>(pixels, pixels + size_t{w} * h * 4)};
-    GlMadeTexture made = MakeTextureWithMips(image);
-    glBindTexture(GL_TEXTURE_2D, 0);
-    glDeleteTextures(1, &made.name);
+  for (uint32_t level = 0; level < made.levels; ++level) {
+    const ImageData& texels = level == 0 ? image : levels[level - 1];
+    glTexImage2D(GL_TEXTURE_2D, static_cast<GLint>(level), GL_RGBA8, static_cast<GLsizei>(texels.width),
+                 static_cast<GLsizei>(texels.height), 0, GL_RGBA, GL_UNSIGNED_BYTE, texels.rgba.data());
   }
-  glFinish();
+  return made;
 }
 
 GlTextureUploader::GlTextureUploader(std::unique_ptr<GlContext> sharedContext) : context(std::move(sharedContext)) {
@@ -47,9 +36,9 @@ GlTextureUploader::~GlTextureUploader() {
   thread.join();
 }
 
-std::future<GlTextureUploader::Result> GlTextureUploader::Submit(ImageData image) {
+std::future<GlTextureUploader::Result> GlTextureUploader::Submit(ImageData image, std::vector<ImageData> levels) {
   std::lock_guard<std::mutex> lock(mutex);
-  jobs.push_back({std::move(image), {}});
+  jobs.push_back({std::move(image), std::move(levels), {}});
   std::future<Result> result = jobs.back().promise.get_future();
   changed.notify_all();
   return result;
@@ -57,7 +46,6 @@ std::future<GlTextureUploader::Result> GlTextureUploader::Submit(ImageData image
 
 void GlTextureUploader::Run(std::promise<void>& ready) {
   context->MakeCurrent();
-  WarmUpMipmapPrograms();
   ready.set_value();
   std::unique_lock<std::mutex> lock(mutex);
   while (true) {
@@ -69,12 +57,14 @@ void GlTextureUploader::Run(std::promise<void>& ready) {
     Result result;
     result.width = job.image.width;
     result.height = job.image.height;
-    result.texture = MakeTextureWithMips(job.image);
+    result.texture = MakeTextureWithMips(job.image, job.levels);
     glBindTexture(GL_TEXTURE_2D, 0);
     result.fence = glFenceSync(GL_SYNC_GPU_COMMANDS_COMPLETE, 0);
     // The fence must reach the GPU before another context waits on it.
     glFlush();
-    job.image = {};  // the picture's memory goes as soon as it is on the device
+    // The picture's memory goes as soon as it is on the device.
+    job.image = {};
+    job.levels = {};
     job.promise.set_value(result);
     lock.lock();
   }

@@ -6,6 +6,7 @@
 #include <future>
 #include <memory>
 #include <mutex>
+#include <span>
 #include <thread>
 
 #include "platform/gfx/gl_context.h"
@@ -18,18 +19,12 @@ struct GlMadeTexture {
   GLuint name = 0;
   uint32_t levels = 0;
 };
-// Uploads the picture into a new texture, bound on unit 0 of the current
-// context, and builds its mip chain there.
-GlMadeTexture MakeTextureWithMips(const ImageData& image);
-// The driver builds its mip-chain programs on a context's first use, one
-// for sides that halve evenly and one for odd sides (about a tenth of a
-// second each): this builds both on tiny textures and waits for them, so
-// that never falls on a frame. Leaves unit 0 without a texture.
-void WarmUpMipmapPrograms();
+// Uploads the picture and the levels below it (BuildMipLevels) into a new
+// texture, bound on unit 0 of the current context.
+GlMadeTexture MakeTextureWithMips(const ImageData& image, std::span<const ImageData> levels);
 
 // Makes textures on a thread of its own, with a context sharing the
-// device's objects, so uploading a large picture and building its mips
-// never holds up a frame. Each result comes with a fence the device's
+// device's objects, so uploading a large picture never holds up a frame. Each result comes with a fence the device's
 // thread waits on before it draws with the texture.
 class GlTextureUploader {
  public:
@@ -47,11 +42,12 @@ class GlTextureUploader {
   GlTextureUploader& operator=(const GlTextureUploader&) = delete;
 
   // From any thread.
-  std::future<Result> Submit(ImageData image);
+  std::future<Result> Submit(ImageData image, std::vector<ImageData> levels);
 
  private:
   struct Job {
     ImageData image;
+    std::vector<ImageData> levels;
     std::promise<Result> promise;
   };
   void Run(std::promise<void>& ready);

@@ -2,6 +2,7 @@
 // the largest picture decoded and created as a texture with its mips.
 #include <benchmark/benchmark.h>
 
+#include <optional>
 #include <vector>
 
 #include "app/display.h"
@@ -11,6 +12,7 @@
 #include "platform/formats/png_decoder.h"
 #include "platform/formats/png_encoder.h"
 #include "platform/formats/xfile.h"
+#include "platform/gfx/mip_levels.h"
 
 namespace {
 
@@ -69,6 +71,18 @@ void Png2048Decode(benchmark::State& state) {
   state.counters["file_bytes"] = static_cast<double>(png.size());
 }
 BENCHMARK(Png2048Decode)->Unit(benchmark::kMillisecond);
+
+// The mip chain below that picture, filtered on the CPU as the device does.
+void MipLevels2048(benchmark::State& state) {
+  std::vector<uint8_t> png = LargestPng();
+  const std::optional<gfx::ImageData> image = formats::DecodePng(png.data(), png.size());
+  if (!image) {
+    state.SkipWithError("not decodable");
+    return;
+  }
+  for (auto _ : state) benchmark::DoNotOptimize(gfx::BuildMipLevels(*image));
+}
+BENCHMARK(MipLevels2048)->Unit(benchmark::kMillisecond);
 
 // The whole texture load on the headless GL device: decode, upload, mips.
 void Texture2048Load(benchmark::State& state) {

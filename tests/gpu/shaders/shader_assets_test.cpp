@@ -16,7 +16,7 @@ namespace {
 class ShaderAssetsTest : public gfxtest::GpuTest {};
 
 TEST_F(ShaderAssetsTest, EveryEffectFileCompiles) {
-  const std::vector<std::string> files = EffectFileNames();
+  const std::vector<std::string> files = DataFileNames(".fx");
   EXPECT_FALSE(files.empty()) << "no effect files in " << DataFolder();
   for (const std::string& file : files) {
     SCOPED_TRACE(file);

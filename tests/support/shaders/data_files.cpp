@@ -31,11 +31,11 @@ std::string ReadDataFile(std::string_view name) {
   return text.str();
 }
 
-std::vector<std::string> EffectFileNames() {
+std::vector<std::string> DataFileNames(std::string_view extension) {
   std::vector<std::string> names;
   std::error_code error;
   for (const auto& entry : std::filesystem::directory_iterator(DataFolder(), error))
-    if (entry.is_regular_file() && entry.path().extension() == ".fx") names.push_back(entry.path().filename());
+    if (entry.is_regular_file() && entry.path().extension() == extension) names.push_back(entry.path().filename());
   std::sort(names.begin(), names.end());
   return names;
 }

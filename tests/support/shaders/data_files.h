@@ -12,8 +12,8 @@ namespace shadertest {
 std::string DataFolder();
 // The text of data/<name>; empty (and a test failure) when it cannot be read.
 std::string ReadDataFile(std::string_view name);
-// Every *.fx file in the data folder, sorted by name.
-std::vector<std::string> EffectFileNames();
+// Every file in the data folder with that extension (".fx"), sorted by name.
+std::vector<std::string> DataFileNames(std::string_view extension);
 // data/<name> compiled on the device under its own name; none (and a test
 // failure) when it cannot be read or does not compile.
 std::shared_ptr<gfx::Effect> LoadDataEffect(gfx::Device& device, std::string_view name);
