@@ -13,6 +13,7 @@
 #include <memory>
 #include <span>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "app/display.h"
@@ -264,6 +265,12 @@ class TimingWriter {
     std::fprintf(file, "%ld\t%s\t%.4f\t%.3f\t%.3f\t%s\n", frame, phase, timeBefore, ms, cpuMs, names.c_str());
   }
 
+  // The next frame starts when a display's refresh would start it: what a
+  // frame leaves of its slot goes to the threads reading assets ahead, as
+  // it does on screen, and a frame that waits for them counts only when it
+  // would on screen too.
+  void WaitForNextSlot(int fps) const { std::this_thread::sleep_until(started + std::chrono::microseconds(1000000 / fps)); }
+
  private:
   static double CpuMs() {
     rusage usage{};
@@ -388,6 +395,7 @@ int RunCapture(const CaptureOptions& options, const PlayOptions& play) {
       if (timings.Wanted()) {
         DeviceFinish();
         timings.Frame(frame, timeBefore, phase, demo);
+        timings.WaitForNextSlot(options.fps);
       }
       if (video || picture) ok = request({frame, timeBefore, picture});
       if (!video && (frames.Wanted() || !timings.Wanted()) && frames.AllWritten(frame)) break;

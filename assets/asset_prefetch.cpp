@@ -1,14 +1,18 @@
 #include "assets/asset_prefetch.h"
 
+#include <algorithm>
+
 #include "assets/asset_table.h"
 #include "assets/raw_resource.h"
 #include "platform/formats/png_decoder.h"
 
 namespace {
 
-// How many assets may wait decoded beyond the one taken last: enough to
+// How many pictures may wait decoded beyond the asset taken last: enough to
 // keep every worker busy through a run of large pictures, few enough that
-// the decoded copies waiting for their upload stay small.
+// the decoded copies waiting for their upload stay small. Meshes are small
+// and come first, so they do not count: the pictures start with them, and
+// the largest, needed right after the shader programs, are in by then.
 constexpr size_t kReadAhead = 12;
 
 }  // namespace
@@ -25,6 +29,7 @@ void AssetPrefetch::Start(uint32_t workers, gfx::Device* textureDevice) {
     if (bytes) jobs.push_back({kind, row.id, bytes, size});
   };
   for (const AssetRow& row : AssetTable.meshes) add(Kind::Mesh, row);
+  firstImage = jobs.size();
   for (const AssetRow& row : AssetTable.textures) add(Kind::Image, row);
   for (uint32_t i = 0; i < workers; ++i) threads.emplace_back([this] { Work(); });
 }
@@ -42,7 +47,9 @@ void AssetPrefetch::Stop() {
 void AssetPrefetch::Work() {
   std::unique_lock<std::mutex> lock(mutex);
   while (true) {
-    changed.wait(lock, [&] { return stopping || (next < jobs.size() && next < taken + kReadAhead); });
+    changed.wait(lock, [&] {
+      return stopping || (next < jobs.size() && next < std::max(taken, firstImage) + kReadAhead);
+    });
     if (stopping) return;
     Job& job = jobs[next++];
     if (job.state != State::Waiting) continue;  // its loader read it itself

@@ -67,5 +67,6 @@ class AssetPrefetch {
   gfx::Device* device = nullptr;
   size_t next = 0;        // the first job no worker has started
   size_t taken = 0;       // jobs before this one are all taken or passed
+  size_t firstImage = 0;  // the meshes' jobs come before it
   bool stopping = false;
 };

@@ -2,6 +2,7 @@
 
 #include <string_view>
 
+#include "assets/asset_table.h"
 #include "assets/raw_resource.h"
 #include "data/resource_ids.h"
 #include "render/device_context.h"
@@ -16,8 +17,18 @@ std::string_view CombinationList() {
 
 }  // namespace
 
-void WarmUpDrawing(double budgetMs) {
-  if (gfx::Device* device = GetDevice()) device->WarmUp(CombinationList(), budgetMs);
+std::vector<std::shared_ptr<gfx::Effect>> WarmUpEveryEffect() {
+  std::vector<std::shared_ptr<gfx::Effect>> effects;
+  gfx::Device* device = GetDevice();
+  if (!device) return effects;
+  // A missing file is the preload's to report.
+  for (const AssetRow& row : AssetTable.shaders) {
+    if (!LoadRawResource(row.id, "RCDATA")) continue;
+    if (std::shared_ptr<gfx::Effect> effect = LoadShaderProgram(ShaderId{row.id}, row.name))
+      effects.push_back(std::move(effect));
+  }
+  device->WarmUp(CombinationList(), -1.0);
+  return effects;
 }
 
 void EndWarmUpDrawing() {

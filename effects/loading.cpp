@@ -22,11 +22,6 @@ constexpr uint32_t kWhite = 0xFFFFFFFFu;
 // Where the wipe stops: its body's left edge on the screen's left edge.
 constexpr float kWipeEnd = -VirtualHeight * 0.5f;
 constexpr float kWipeSpeed = 2048.0f;  // virtual units per second
-// Building draw combinations ahead: before the first frame, while the
-// window shows nothing yet, what the first frames draw; in every loading
-// screen frame a little more; when it retires, whatever is left.
-constexpr double kWarmUpBeforeFirstFrameMs = 40.0;
-constexpr double kWarmUpPerFrameMs = 2.0;
 
 }  // namespace
 
@@ -38,7 +33,7 @@ CLoading::CLoading() : wipeX(VirtualWidth * 4.0f) {
     arrow = std::make_unique<CArrow>();
     arrow->SetDuration(100000.0f);
   }
-  WarmUpDrawing(kWarmUpBeforeFirstFrameMs);
+  effectsWarmedUp = WarmUpEveryEffect();
 }
 
 // The arrows, the bar and the program go with the loading screen: nothing
@@ -47,6 +42,7 @@ CLoading::~CLoading() = default;
 
 void CLoading::OnExpire() {
   ending = true;
+  effectsWarmedUp.clear();
   GetDemo()->StartMusic();
   for (std::unique_ptr<CArrow>& arrow : arrows) AddChild(arrow.get());
 }
@@ -55,18 +51,14 @@ void CLoading::Update(float dt) {
   CEffect::Update(dt);
   if (!ending) {
     if (PreloadStep(progress)) OnExpire();
-    WarmUpDrawing(kWarmUpPerFrameMs);
     // The time spent loading must never show up as motion, and the first
     // wipe frame sees only the time since this restart.
     FrameClock::Start();
   } else {
     wipeX = std::max(wipeX - dt * kWipeSpeed, kWipeEnd);
     if (wipeX == kWipeEnd) {
-      WarmUpDrawing(-1.0);
       EndWarmUpDrawing();
       GetDemo()->Retire(this);
-    } else {
-      WarmUpDrawing(kWarmUpPerFrameMs);
     }
   }
 }

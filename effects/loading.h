@@ -1,6 +1,7 @@
 #pragma once
 #include <array>
 #include <memory>
+#include <vector>
 
 #include "core/effect.h"
 #include "effects/arrow.h"
@@ -32,6 +33,9 @@ class CLoading : public CEffect {
   std::array<std::unique_ptr<CArrow>, kArrowCount> arrows;
   float wipeX;            // tip of the wipe, virtual units
   float progress = 0.0f;  // fraction of the asset table loaded
+  // Compiled before the first frame to build their draw combinations; held
+  // until the preload has made its own.
+  std::vector<std::shared_ptr<gfx::Effect>> effectsWarmedUp;
 
  private:
   void DrawBar();

@@ -12,10 +12,16 @@ GlMadeTexture MakeTextureWithMips(const ImageData& image, std::span<const ImageD
   glActiveTexture(GL_TEXTURE0);
   glBindTexture(GL_TEXTURE_2D, made.name);
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAX_LEVEL, static_cast<GLint>(made.levels - 1));
+  // Storage for the whole chain first, then each level copied in. Defined
+  // level by level instead, the loader thread's copies held up the device
+  // thread's draws for as long as they took (20-80 ms for a 2048 x 2048
+  // picture); copies into storage made ahead do not.
+  glTexStorage2D(GL_TEXTURE_2D, static_cast<GLsizei>(made.levels), GL_RGBA8, static_cast<GLsizei>(image.width),
+                 static_cast<GLsizei>(image.height));
   for (uint32_t level = 0; level < made.levels; ++level) {
     const ImageData& texels = level == 0 ? image : levels[level - 1];
-    glTexImage2D(GL_TEXTURE_2D, static_cast<GLint>(level), GL_RGBA8, static_cast<GLsizei>(texels.width),
-                 static_cast<GLsizei>(texels.height), 0, GL_RGBA, GL_UNSIGNED_BYTE, texels.rgba.data());
+    glTexSubImage2D(GL_TEXTURE_2D, static_cast<GLint>(level), 0, 0, static_cast<GLsizei>(texels.width),
+                    static_cast<GLsizei>(texels.height), GL_RGBA, GL_UNSIGNED_BYTE, texels.rgba.data());
   }
   return made;
 }
