@@ -71,12 +71,13 @@ class Device {
   // RGBA8 pixels, top row first, with a full mip chain; none for an empty or
   // inconsistent image.
   virtual std::shared_ptr<Texture> CreateTexture(const ImageData& image) = 0;
-  // The same texture made on a thread of the device's own, so a large
-  // picture never holds up a frame. Callable from any thread (the one
-  // exception to main-thread-only); none where the device does not offer
-  // it (then CreateTexture it is); the picture is taken only when it does.
-  // FinishTexture, on the main thread, waits for the result and gives what
-  // CreateTexture would have given.
+  // The same texture prepared ahead: called from any thread (the one
+  // exception to main-thread-only), it does there what it can of the work,
+  // and on a thread of the device's own what else it can, so a large
+  // picture holds up a frame as little as possible. None where the device
+  // does not offer it (then CreateTexture it is); the picture is taken only
+  // when it does. FinishTexture, on the main thread, waits for the result or
+  // does what is left, and gives what CreateTexture would have given.
   virtual std::unique_ptr<PendingTexture> CreateTextureAhead(ImageData&& /*image*/) { return nullptr; }
   virtual std::shared_ptr<Texture> FinishTexture(PendingTexture& /*pending*/) { return nullptr; }
   // One level; drawing into it uses the shared 16-bit depth buffer, which

@@ -297,40 +297,62 @@ bool GlDevice::StretchRect(const std::shared_ptr<Surface>& source, const std::sh
   return true;
 }
 
-std::shared_ptr<Texture> GlDevice::CreateTexture(const ImageData& image) {
-  EnsureCurrent();
-  if (image.width == 0 || image.height == 0 || image.rgba.size() != size_t{image.width} * image.height * 4)
-    return nullptr;
-  const GlMadeTexture made = MakeTextureWithMips(image, BuildMipLevels(image));
+namespace {
+
+bool Consistent(const ImageData& image) {
+  return image.width && image.height && image.rgba.size() == size_t{image.width} * image.height * 4;
+}
+
+}  // namespace
+
+std::shared_ptr<Texture> GlDevice::CopyIntoTexture(const ImageData& image, std::span<const ImageData> levels) {
+  const GlMadeTexture made = MakeTextureWithMips(image, levels);
   unitTextures[0] = made.name;
   return std::make_shared<GlTexture>(shared, made.name, image.width, image.height, made.levels, 0);
 }
 
+std::shared_ptr<Texture> GlDevice::CreateTexture(const ImageData& image) {
+  EnsureCurrent();
+  if (!Consistent(image)) return nullptr;
+  return CopyIntoTexture(image, BuildMipLevels(image));
+}
+
 namespace {
 
+// Made on the loader thread when the device has one; otherwise the picture
+// and its levels, filtered on the asking thread, wait to be copied in.
 struct GlPendingTexture : PendingTexture {
-  std::future<GlTextureUploader::Result> result;
+  std::future<GlTextureUploader::Result> made;
+  ImageData image;
+  std::vector<ImageData> levels;
 };
 
 }  // namespace
 
 std::unique_ptr<PendingTexture> GlDevice::CreateTextureAhead(ImageData&& image) {
-  if (!uploader || image.width == 0 || image.height == 0 ||
-      image.rgba.size() != size_t{image.width} * image.height * 4)
-    return nullptr;
+  if (!Consistent(image)) return nullptr;
   auto pending = std::make_unique<GlPendingTexture>();
-  // Filtered here, on the asking thread (an asset worker), so the loader
-  // thread only copies.
-  std::vector<ImageData> levels = BuildMipLevels(image);
-  pending->result = uploader->Submit(std::move(image), std::move(levels));
+  // Filtered here, on the asking thread (an asset worker).
+  pending->levels = BuildMipLevels(image);
+  if (uploader)
+    pending->made = uploader->Submit(std::move(image), std::move(pending->levels));
+  else
+    pending->image = std::move(image);
   return pending;
 }
 
 std::shared_ptr<Texture> GlDevice::FinishTexture(PendingTexture& pending) {
   EnsureCurrent();
   auto* gl = dynamic_cast<GlPendingTexture*>(&pending);
-  if (!gl || !gl->result.valid()) return nullptr;
-  const GlTextureUploader::Result made = gl->result.get();
+  if (!gl) return nullptr;
+  if (!gl->made.valid()) {
+    if (!Consistent(gl->image)) return nullptr;  // finished already
+    std::shared_ptr<Texture> texture = CopyIntoTexture(gl->image, gl->levels);
+    gl->image = {};
+    gl->levels = {};
+    return texture;
+  }
+  const GlTextureUploader::Result made = gl->made.get();
   if (!made.texture.name) return nullptr;
   // The other context's work is done on the device before this one uses it.
   GLenum wait = GL_TIMEOUT_EXPIRED;

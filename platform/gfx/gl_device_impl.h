@@ -198,6 +198,8 @@ class GlDevice : public Device {
   void ForgetVertexArray(GLuint vao);
 
  private:
+  // The picture and its levels copied into a new texture on this thread.
+  std::shared_ptr<Texture> CopyIntoTexture(const ImageData& image, std::span<const ImageData> levels);
   bool CreateFramebuffer(GlFramebuffer& target, uint32_t width, uint32_t height);
   void GrowDepth(uint32_t width, uint32_t height);
   void BindFramebuffer(GlFramebuffer& target);

@@ -1,9 +1,14 @@
-// A texture made ahead on the device's loader thread is the texture made on
-// the main thread: same size, same levels, same texels at every level.
+// A texture made ahead is the texture made on the main thread: same size,
+// same levels, same texels at every level; made on the device's loader
+// thread, or, where its context cannot share (a window's, on some
+// systems), copied in on the main thread when it is finished.
 #include <gtest/gtest.h>
 
+#include <string>
 #include <thread>
 
+#include "platform/gfx/gl_context.h"
+#include "platform/gfx/gl_device_impl.h"
 #include "tests/support/gfx/gpu_fixture.h"
 
 namespace gfxtest {
@@ -48,6 +53,54 @@ TEST_F(TextureAheadTest, GivesTheTexelsOfEveryLevelAsTheMainThreadMakesThem) {
       EXPECT_EQ(Read(), expected) << w << " x " << h << " at " << scale;
     }
   }
+}
+
+// The headless context, refusing the shared context a loader thread needs.
+class ContextWithoutSharing : public gfx::GlContext {
+ public:
+  explicit ContextWithoutSharing(std::unique_ptr<gfx::GlContext> context) : inner(std::move(context)) {}
+  void MakeCurrent() override { inner->MakeCurrent(); }
+  bool HasWindow() const override { return false; }
+  void SwapWindow() override {}
+  void GetDrawableSize(int* width, int* height) const override { inner->GetDrawableSize(width, height); }
+
+ private:
+  std::unique_ptr<gfx::GlContext> inner;
+};
+
+TEST(TextureAheadWithoutLoaderThread, IsCopiedInWhenFinishedAndMatchesTheMainThreadsTexture) {
+  std::string error;
+  std::unique_ptr<gfx::GlContext> context = gfx::CreateHeadlessContext(&error);
+  ASSERT_TRUE(context) << error;
+  gfx::GlDevice device(std::make_unique<ContextWithoutSharing>(std::move(context)), kBackBufferWidth,
+                       kBackBufferHeight, true);
+  ASSERT_TRUE(device.Init(&error)) << error;
+  device.SetRenderState(gfx::RenderState::ZEnable, false);
+  device.SetRenderState(gfx::RenderState::AlphaTestEnable, false);
+  device.SetRenderState(gfx::RenderState::CullMode, gfx::Cull::None);
+  std::shared_ptr<gfx::Effect> copy = CompileOrFail(device, kCopyEffect);
+  std::shared_ptr<gfx::VertexDeclaration> quadLayout = device.CreateVertexDeclaration(kQuadElements);
+  ASSERT_TRUE(copy && quadLayout);
+
+  const gfx::ImageData image = Noise(45, 23);
+  std::shared_ptr<gfx::Texture> here = device.CreateTexture(image);
+  std::unique_ptr<gfx::PendingTexture> pending;
+  std::thread([&] {
+    gfx::ImageData picture = image;
+    pending = device.CreateTextureAhead(std::move(picture));
+  }).join();
+  ASSERT_TRUE(pending) << "prepared ahead without a loader thread too";
+  std::shared_ptr<gfx::Texture> ahead = device.FinishTexture(*pending);
+  ASSERT_TRUE(here && ahead);
+  EXPECT_FALSE(device.FinishTexture(*pending)) << "a pending texture gives its texture once";
+  auto drawn = [&](const std::shared_ptr<gfx::Texture>& texture, float scale) {
+    device.Clear(gfx::kClearTarget, 0, 0.0f);
+    DrawCopy(device, *copy, quadLayout, texture, 0, 0, 45 * scale, 23 * scale, 0, 0, 1, 1);
+    std::vector<uint8_t> rgba(size_t{kBackBufferWidth} * kBackBufferHeight * 4);
+    EXPECT_TRUE(device.ReadBackBuffer(rgba.data()));
+    return rgba;
+  };
+  for (float scale : {1.0f, 0.3f, 0.1f}) EXPECT_EQ(drawn(ahead, scale), drawn(here, scale)) << "at " << scale;
 }
 
 TEST_F(TextureAheadTest, AnInconsistentPictureIsLeftToTheCaller) {
