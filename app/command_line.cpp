@@ -124,7 +124,7 @@ constexpr OptionRow kOptions[] = {
        options.capture.framesFolder = value;
        return true;
      }},
-    {"--timings", "FILE", "render without a window, waiting for each frame, and write what each one took into FILE",
+    {"--timings", "FILE", "render without a window, each frame started at the display's rate and waited for, and write what each one took into FILE",
      [](CommandLine& options, const char* value, std::string& error) {
        if (!*value) {
          error = "option '--timings' needs a file name";
