@@ -189,6 +189,13 @@ void GlDevice::WarmUp(std::string_view combinations, double budgetMs) {
     }
   }
   if (!scratch.fbo) return;
+  // A clear of part of a target (its alpha only, or inside a scissor box)
+  // the driver makes as a draw of its own, built on first use as well.
+  Clear(kClearAlpha, 0, 0.0f);
+  glEnable(GL_SCISSOR_TEST);
+  glScissor(0, 0, 1, 1);
+  Clear(kClearTarget, 0, 0.0f);
+  glDisable(GL_SCISSOR_TEST);
 
   // Back to what the caches and the caller had.
   pending = saved;
