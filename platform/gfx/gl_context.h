@@ -9,13 +9,15 @@ namespace gfx {
 class GlContext {
  public:
   virtual ~GlContext() = default;
-  virtual void MakeCurrent() = 0;
+  // False when the system refuses.
+  virtual bool MakeCurrent() = 0;
   // False for the headless context: nothing to show.
   virtual bool HasWindow() const = 0;
   virtual void SwapWindow() = 0;
   virtual void GetDrawableSize(int* width, int* height) const = 0;
   // A context sharing this one's objects, for another thread to make
-  // current; not current anywhere yet. None where that is not offered.
+  // current; not current anywhere yet (this one is current again). None
+  // where that is not offered. Main thread only.
   virtual std::unique_ptr<GlContext> CreateShared() { return nullptr; }
 };
 

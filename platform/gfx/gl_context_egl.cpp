@@ -23,7 +23,7 @@ class EglContext : public GlContext {
       display = EGL_NO_DISPLAY;
     }
   }
-  void MakeCurrent() override { eglMakeCurrent(display, EGL_NO_SURFACE, EGL_NO_SURFACE, context); }
+  bool MakeCurrent() override { return eglMakeCurrent(display, EGL_NO_SURFACE, EGL_NO_SURFACE, context) == EGL_TRUE; }
   bool HasWindow() const override { return false; }
   void SwapWindow() override {}
   void GetDrawableSize(int* width, int* height) const override { *width = *height = 0; }

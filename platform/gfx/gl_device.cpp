@@ -151,8 +151,10 @@ bool GlDevice::Init(std::string* error) {
   for (uint32_t i = 0; i < kRenderStateCount; ++i)
     ApplyState(static_cast<RenderState>(i), applied.Get(static_cast<RenderState>(i)));
   meshFormat = CreateVertexDeclaration(MeshElements());
-  if (std::unique_ptr<GlContext> loaderContext = context->CreateShared())
+  if (std::unique_ptr<GlContext> loaderContext = context->CreateShared()) {
     uploader = std::make_unique<GlTextureUploader>(std::move(loaderContext));
+    if (!uploader->Running()) uploader.reset();
+  }
   return meshFormat != nullptr;
 }
 

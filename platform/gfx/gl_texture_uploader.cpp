@@ -27,10 +27,10 @@ GlMadeTexture MakeTextureWithMips(const ImageData& image, std::span<const ImageD
 }
 
 GlTextureUploader::GlTextureUploader(std::unique_ptr<GlContext> sharedContext) : context(std::move(sharedContext)) {
-  std::promise<void> ready;
-  std::future<void> readyLater = ready.get_future();
+  std::promise<bool> ready;
+  std::future<bool> readyLater = ready.get_future();
   thread = std::thread([this, &ready] { Run(ready); });
-  readyLater.wait();
+  running = readyLater.get();
 }
 
 GlTextureUploader::~GlTextureUploader() {
@@ -50,9 +50,13 @@ std::future<GlTextureUploader::Result> GlTextureUploader::Submit(ImageData image
   return result;
 }
 
-void GlTextureUploader::Run(std::promise<void>& ready) {
-  context->MakeCurrent();
-  ready.set_value();
+void GlTextureUploader::Run(std::promise<bool>& ready) {
+  if (!context->MakeCurrent()) {
+    context.reset();
+    ready.set_value(false);
+    return;
+  }
+  ready.set_value(true);
   std::unique_lock<std::mutex> lock(mutex);
   while (true) {
     changed.wait(lock, [&] { return stopping || !jobs.empty(); });

@@ -34,13 +34,16 @@ class GlTextureUploader {
     GLsync fence = nullptr;
   };
 
-  // Returns once the thread's context is ready and warmed up.
+  // Returns once the thread's context is current there, or refused.
   explicit GlTextureUploader(std::unique_ptr<GlContext> sharedContext);
   // Makes what is queued, then lets its context go.
   ~GlTextureUploader();
   GlTextureUploader(const GlTextureUploader&) = delete;
   GlTextureUploader& operator=(const GlTextureUploader&) = delete;
 
+  // False when the thread's context could not be made current there: it
+  // then makes nothing and has ended.
+  bool Running() const { return running; }
   // From any thread.
   std::future<Result> Submit(ImageData image, std::vector<ImageData> levels);
 
@@ -50,13 +53,14 @@ class GlTextureUploader {
     std::vector<ImageData> levels;
     std::promise<Result> promise;
   };
-  void Run(std::promise<void>& ready);
+  void Run(std::promise<bool>& ready);
 
   std::unique_ptr<GlContext> context;
   std::mutex mutex;
   std::condition_variable changed;
   std::deque<Job> jobs;
   bool stopping = false;
+  bool running = false;
   std::thread thread;
 };
 

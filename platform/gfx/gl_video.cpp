@@ -8,23 +8,64 @@
 namespace gfx {
 namespace {
 
+// The window's context; it owns the window, and the hidden one its shared
+// context is made current with.
 class SdlContext : public GlContext {
  public:
   SdlContext(SDL_Window* w, SDL_GLContext c) : window(w), context(c) {}
   ~SdlContext() override {
     SDL_GL_MakeCurrent(window, nullptr);
     SDL_GL_DeleteContext(context);
+    // The shared context is gone by now: it goes with the device's loader thread.
+    if (hiddenWindow) SDL_DestroyWindow(hiddenWindow);
     SDL_DestroyWindow(window);
   }
-  void MakeCurrent() override { SDL_GL_MakeCurrent(window, context); }
+  bool MakeCurrent() override { return SDL_GL_MakeCurrent(window, context) == 0; }
   bool HasWindow() const override { return true; }
   void SwapWindow() override { SDL_GL_SwapWindow(window); }
   void GetDrawableSize(int* width, int* height) const override { SDL_GL_GetDrawableSize(window, width, height); }
+  std::unique_ptr<GlContext> CreateShared() override;
+
+ private:
+  SDL_Window* window;
+  SDL_GLContext context;
+  SDL_Window* hiddenWindow = nullptr;
+};
+
+// A context sharing the window's, current on another thread with a hidden
+// window of its own: a window's surface may be current on one thread only.
+// Windows are made and destroyed on the main thread, so the window's
+// context keeps that one.
+class SdlSharedContext : public GlContext {
+ public:
+  SdlSharedContext(SDL_Window* w, SDL_GLContext c) : window(w), context(c) {}
+  ~SdlSharedContext() override {
+    SDL_GL_MakeCurrent(window, nullptr);
+    SDL_GL_DeleteContext(context);
+  }
+  bool MakeCurrent() override { return SDL_GL_MakeCurrent(window, context) == 0; }
+  bool HasWindow() const override { return false; }
+  void SwapWindow() override {}
+  void GetDrawableSize(int* width, int* height) const override { *width = *height = 0; }
 
  private:
   SDL_Window* window;
   SDL_GLContext context;
 };
+
+std::unique_ptr<GlContext> SdlContext::CreateShared() {
+  if (hiddenWindow) return nullptr;  // one loader context per window
+  hiddenWindow = SDL_CreateWindow("", 0, 0, 1, 1, SDL_WINDOW_OPENGL | SDL_WINDOW_HIDDEN);
+  if (!hiddenWindow) return nullptr;
+  MakeCurrent();
+  SDL_GL_SetAttribute(SDL_GL_SHARE_WITH_CURRENT_CONTEXT, 1);
+  SDL_GLContext shared = SDL_GL_CreateContext(hiddenWindow);  // and makes it current here
+  SDL_GL_SetAttribute(SDL_GL_SHARE_WITH_CURRENT_CONTEXT, 0);
+  if (shared) SDL_GL_MakeCurrent(hiddenWindow, nullptr);
+  MakeCurrent();
+  if (!shared) return nullptr;
+  return std::make_unique<SdlSharedContext>(hiddenWindow, shared);
+}
 
 bool Fail(std::string* error, const std::string& what) {
   if (error) *error = what + ": " + SDL_GetError();

@@ -55,24 +55,39 @@ TEST_F(TextureAheadTest, GivesTheTexelsOfEveryLevelAsTheMainThreadMakesThem) {
   }
 }
 
-// The headless context, refusing the shared context a loader thread needs.
+// A context that cannot share as the loader thread needs: either it makes
+// no shared context, or the one it makes cannot be made current there.
 class ContextWithoutSharing : public gfx::GlContext {
  public:
-  explicit ContextWithoutSharing(std::unique_ptr<gfx::GlContext> context) : inner(std::move(context)) {}
-  void MakeCurrent() override { inner->MakeCurrent(); }
+  ContextWithoutSharing(std::unique_ptr<gfx::GlContext> context, bool offersOneThatFails)
+      : inner(std::move(context)), offersOneThatFails(offersOneThatFails) {}
+  bool MakeCurrent() override { return inner->MakeCurrent(); }
   bool HasWindow() const override { return false; }
   void SwapWindow() override {}
   void GetDrawableSize(int* width, int* height) const override { inner->GetDrawableSize(width, height); }
+  std::unique_ptr<gfx::GlContext> CreateShared() override {
+    if (!offersOneThatFails) return nullptr;
+    struct Refusing : gfx::GlContext {
+      bool MakeCurrent() override { return false; }
+      bool HasWindow() const override { return false; }
+      void SwapWindow() override {}
+      void GetDrawableSize(int* width, int* height) const override { *width = *height = 0; }
+    };
+    return std::make_unique<Refusing>();
+  }
 
  private:
   std::unique_ptr<gfx::GlContext> inner;
+  bool offersOneThatFails;
 };
 
-TEST(TextureAheadWithoutLoaderThread, IsCopiedInWhenFinishedAndMatchesTheMainThreadsTexture) {
+class TextureAheadWithoutLoaderThread : public ::testing::TestWithParam<bool> {};
+
+TEST_P(TextureAheadWithoutLoaderThread, IsCopiedInWhenFinishedAndMatchesTheMainThreadsTexture) {
   std::string error;
   std::unique_ptr<gfx::GlContext> context = gfx::CreateHeadlessContext(&error);
   ASSERT_TRUE(context) << error;
-  gfx::GlDevice device(std::make_unique<ContextWithoutSharing>(std::move(context)), kBackBufferWidth,
+  gfx::GlDevice device(std::make_unique<ContextWithoutSharing>(std::move(context), GetParam()), kBackBufferWidth,
                        kBackBufferHeight, true);
   ASSERT_TRUE(device.Init(&error)) << error;
   device.SetRenderState(gfx::RenderState::ZEnable, false);
@@ -102,6 +117,11 @@ TEST(TextureAheadWithoutLoaderThread, IsCopiedInWhenFinishedAndMatchesTheMainThr
   };
   for (float scale : {1.0f, 0.3f, 0.1f}) EXPECT_EQ(drawn(ahead, scale), drawn(here, scale)) << "at " << scale;
 }
+
+INSTANTIATE_TEST_SUITE_P(Contexts, TextureAheadWithoutLoaderThread, ::testing::Values(false, true),
+                         [](const ::testing::TestParamInfo<bool>& param) {
+                           return param.param ? "SharedContextRefused" : "NoSharedContext";
+                         });
 
 TEST_F(TextureAheadTest, AnInconsistentPictureIsLeftToTheCaller) {
   gfx::ImageData broken{8, 8, std::vector<uint8_t>(10)};
