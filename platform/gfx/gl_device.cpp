@@ -303,7 +303,7 @@ std::shared_ptr<Texture> GlDevice::CreateTexture(const ImageData& image) {
     return nullptr;
   const GlMadeTexture made = MakeTextureWithMips(image, BuildMipLevels(image));
   unitTextures[0] = made.name;
-  return std::make_shared<GlTexture>(shared, made.name, image.width, image.height, made.levels, 0);
+  return std::make_shared<GlTexture>(shared, made.name, image.width, image.height, made.levels, made.layout, 0);
 }
 
 namespace {
@@ -336,7 +336,8 @@ std::shared_ptr<Texture> GlDevice::FinishTexture(PendingTexture& pending) {
   GLenum wait = GL_TIMEOUT_EXPIRED;
   while (wait == GL_TIMEOUT_EXPIRED) wait = glClientWaitSync(made.fence, 0, 100000000);
   glDeleteSync(made.fence);
-  return std::make_shared<GlTexture>(shared, made.texture.name, made.width, made.height, made.texture.levels, 0);
+  return std::make_shared<GlTexture>(shared, made.texture.name, made.width, made.height, made.texture.levels,
+                                     made.texture.layout, 0);
 }
 
 std::shared_ptr<Texture> GlDevice::CreateRenderTarget(uint32_t width, uint32_t height, PixelFormat) {
@@ -345,7 +346,7 @@ std::shared_ptr<Texture> GlDevice::CreateRenderTarget(uint32_t width, uint32_t h
   GrowDepth(width, height);
   GlFramebuffer target;
   const bool complete = CreateFramebuffer(target, width, height);
-  auto texture = std::make_shared<GlTexture>(shared, target.colour, width, height, 1, target.fbo);
+  auto texture = std::make_shared<GlTexture>(shared, target.colour, width, height, 1, TexelLayout::Rgba, target.fbo);
   return complete ? texture : nullptr;
 }
 

@@ -15,6 +15,7 @@
 #include "platform/gfx/gl_context.h"
 #include "platform/gfx/glsl_generator.h"
 #include "platform/gfx/gl_texture_uploader.h"
+#include "platform/gfx/texel_layout.h"
 
 namespace gfx {
 
@@ -37,7 +38,7 @@ struct GlFramebuffer {
 class GlTexture : public Texture {
  public:
   GlTexture(std::shared_ptr<GlShared> owner, GLuint texture, uint32_t w, uint32_t h, uint32_t levels,
-            GLuint framebuffer);
+            TexelLayout layout, GLuint framebuffer);
   ~GlTexture() override;
   std::shared_ptr<Surface> GetSurfaceLevel(uint32_t level) override;
 
@@ -183,7 +184,8 @@ class GlDevice : public Device {
   // For the draw combinations (see DrawCombination): what each texture and
   // program is, which effects are alive, and each draw as it is made (after
   // PrepareDraw, with the stride of its vertices).
-  void NoteTexture(GLuint texture, uint32_t width, uint32_t height, uint32_t levels, bool renderTarget);
+  void NoteTexture(GLuint texture, uint32_t width, uint32_t height, uint32_t levels, TexelLayout layout,
+                   bool renderTarget);
   void NotePassProgram(GLuint program, GlPassIdentity identity);
   // The program linked from these sources, if one still lives.
   std::shared_ptr<GlLinkedProgram> FindLinkedProgram(const std::string& sources);

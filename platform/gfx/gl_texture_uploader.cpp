@@ -3,19 +3,28 @@
 #include <utility>
 #include <vector>
 
+#include "platform/gfx/gl_texel_format.h"
+
 namespace gfx {
 
 GlMadeTexture MakeTextureWithMips(const ImageData& image, std::span<const ImageData> levels) {
-  GlMadeTexture made;
-  made.levels = static_cast<uint32_t>(levels.size()) + 1;
+  const TexelLayout layout = LayoutOf(image);
+  GlMadeTexture made{0, static_cast<uint32_t>(levels.size()) + 1, layout};
   glGenTextures(1, &made.name);
   glActiveTexture(GL_TEXTURE0);
   glBindTexture(GL_TEXTURE_2D, made.name);
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAX_LEVEL, static_cast<GLint>(made.levels - 1));
+  SetLayoutSwizzle(layout);
+  // One level's narrow texels at a time; gone once the texture is made.
+  std::vector<uint8_t> packed;
   for (uint32_t level = 0; level < made.levels; ++level) {
     const ImageData& texels = level == 0 ? image : levels[level - 1];
-    glTexImage2D(GL_TEXTURE_2D, static_cast<GLint>(level), GL_RGBA8, static_cast<GLsizei>(texels.width),
-                 static_cast<GLsizei>(texels.height), 0, GL_RGBA, GL_UNSIGNED_BYTE, texels.rgba.data());
+    const void* bytes = texels.rgba.data();
+    if (layout != TexelLayout::Rgba) {
+      PackTexels(texels, layout, packed);
+      bytes = packed.data();
+    }
+    SpecifyLevel(layout, static_cast<GLint>(level), texels.width, texels.height, bytes);
   }
   return made;
 }
@@ -46,6 +55,8 @@ std::future<GlTextureUploader::Result> GlTextureUploader::Submit(ImageData image
 
 void GlTextureUploader::Run(std::promise<void>& ready) {
   context->MakeCurrent();
+  // Rows of one- and two-byte texels come unpadded, as on the device's context.
+  glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
   ready.set_value();
   std::unique_lock<std::mutex> lock(mutex);
   while (true) {

@@ -11,6 +11,7 @@
 
 #include "platform/gfx/gl_context.h"
 #include "platform/gfx/image_data.h"
+#include "platform/gfx/texel_layout.h"
 
 namespace gfx {
 
@@ -18,9 +19,12 @@ namespace gfx {
 struct GlMadeTexture {
   GLuint name = 0;
   uint32_t levels = 0;
+  TexelLayout layout = TexelLayout::Rgba;
 };
 // Uploads the picture and the levels below it (BuildMipLevels) into a new
-// texture, bound on unit 0 of the current context.
+// texture, bound on unit 0 of the current context, in the narrowest layout
+// that holds the picture: the levels of a grey picture are grey too, as
+// each is filtered channel by channel.
 GlMadeTexture MakeTextureWithMips(const ImageData& image, std::span<const ImageData> levels);
 
 // Makes textures on a thread of its own, with a context sharing the
