@@ -29,6 +29,15 @@ std::unique_ptr<CTexture> CreatePictureTarget() {
                             gfx::PixelFormat::A8R8G8B8);
 }
 
+// The normal, position and velocity targets and the previous velocity, on
+// the first capture of all targets: a run whose programs write colour alone
+// never fills them, and each would hold a picture's worth of memory.
+void MakeMotionTargets() {
+  if (renderer.velocityLast) return;
+  for (size_t i = 1; i < renderer.sceneTargets.size(); ++i) renderer.sceneTargets[i] = CreatePictureTarget();
+  renderer.velocityLast = CreatePictureTarget();
+}
+
 }  // namespace
 
 RendererState& GetRendererState() { return renderer; }
@@ -36,11 +45,10 @@ RendererState& GetRendererState() { return renderer; }
 void InitRenderer() {
   BuildPostQuad(viewWidth, viewHeight);
   renderer.sceneShader = LoadShaderProgram(ShaderId::Scene, "Data\\Scene.fx");
-  for (auto& target : renderer.sceneTargets) target = CreatePictureTarget();
+  renderer.sceneTargets[0] = CreatePictureTarget();
   for (auto& target : renderer.postTargets) target = CreatePictureTarget();
   // What a new target holds is not known.
   renderer.postDrawn.fill({static_cast<uint32_t>(viewWidth), static_cast<uint32_t>(viewHeight)});
-  renderer.velocityLast = CreatePictureTarget();
   if (gfx::Device* device = GetDevice()) renderer.quadLayout = device->CreateVertexDeclaration(kQuadElements);
 }
 
@@ -61,6 +69,7 @@ void BeginSceneCapture(uint32_t clearColour, SceneCapture targets) {
   // Every target shares the one depth buffer, so it is cleared once; each
   // other target cleared costs a switch of target and a pass over it.
   if (targets == SceneCapture::AllTargets) {
+    MakeMotionTargets();
     for (int32_t i = 3; i > 0; --i) {
       SelectSceneTarget(i);
       DeviceClearColor(clearColour);

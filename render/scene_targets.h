@@ -17,7 +17,8 @@ struct PostExtent {
 // The renderer: full-size off-screen targets into which a 3D scene is
 // captured and through which the post chain runs. One instance.
 struct RendererState {
-  // 0 colour, 1 normal, 2 position, 3 velocity.
+  // 0 colour, 1 normal, 2 position, 3 velocity; 1 to 3 made by the first
+  // capture of all four, until which they are empty.
   std::array<std::unique_ptr<CTexture>, 4> sceneTargets;
   // The post chain's ping-pong pair.
   std::array<std::unique_ptr<CTexture>, 2> postTargets;
@@ -25,7 +26,8 @@ struct RendererState {
   // white: what the chain last drew on it, the whole target when it is new.
   std::array<PostExtent, 2> postDrawn{};
   // The previous frame's velocity; trades places with sceneTargets[3]
-  // after each presentation that follows a capture of all four targets.
+  // after each presentation that follows a capture of all four targets,
+  // and is made with them.
   std::unique_ptr<CTexture> velocityLast;
   // Our own instance of the scene program, for the presentation pass.
   std::shared_ptr<gfx::Effect> sceneShader;
@@ -54,7 +56,8 @@ struct RendererState {
 RendererState& GetRendererState();
 
 // After the display and the sequencer exist: the post quad, the scene
-// program, the seven targets of the picture's size, the quad layout.
+// program, the colour and post targets of the picture's size, the quad
+// layout. The other four targets come with the first capture of all.
 void InitRenderer();
 // At exit, before the display goes. Empty entries are skipped; a later
 // InitRenderer starts from scratch.
@@ -67,7 +70,7 @@ enum class SceneCapture { ColourOnly, AllTargets };
 // Remembers the current target, fills the chosen scene targets with the
 // colour and the depth buffer with 1.0, and leaves the colour target bound.
 void BeginSceneCapture(uint32_t clearColour, SceneCapture targets);
-// Index 0..3; others are ignored.
+// Index 0..3; others, and a target not made yet, are ignored.
 void SelectSceneTarget(int32_t index);
 // Binds the target remembered by BeginSceneCapture again and lets it go.
 void EndSceneCapture();

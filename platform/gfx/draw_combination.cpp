@@ -23,10 +23,24 @@ bool ToNumber(std::string_view text, uint32_t* value, int base = 10) {
 
 bool IsPowerOfTwo(uint32_t n) { return n != 0 && (n & (n - 1)) == 0; }
 
+// The letter a narrow layout adds to a kind.
+constexpr char kGreyLetter = 'g';
+constexpr char kGreyAlphaLetter = 'a';
+
 }  // namespace
 
-std::string TextureKind(uint32_t width, uint32_t height, bool mipmapped) {
-  return {IsPowerOfTwo(width) ? 'p' : 'n', IsPowerOfTwo(height) ? 'p' : 'n', mipmapped ? 'm' : '1'};
+std::string TextureKind(uint32_t width, uint32_t height, bool mipmapped, TexelLayout layout) {
+  std::string kind{IsPowerOfTwo(width) ? 'p' : 'n', IsPowerOfTwo(height) ? 'p' : 'n', mipmapped ? 'm' : '1'};
+  if (layout == TexelLayout::Grey) kind += kGreyLetter;
+  if (layout == TexelLayout::GreyAlpha) kind += kGreyAlphaLetter;
+  return kind;
+}
+
+TexelLayout KindLayout(std::string_view kind) {
+  if (kind.size() != 4) return TexelLayout::Rgba;
+  if (kind[3] == kGreyLetter) return TexelLayout::Grey;
+  if (kind[3] == kGreyAlphaLetter) return TexelLayout::GreyAlpha;
+  return TexelLayout::Rgba;
 }
 
 std::string DrawCombination::Format() const {

@@ -5,6 +5,7 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/gfx/texel_layout.h"
 #include "platform/gfx/vertex_format.h"
 
 namespace gfx {
@@ -17,7 +18,9 @@ namespace gfx {
 //
 // A texture kind is "-" (none), "t<k>" (a render target 1/k of the back
 // buffer's size in both directions) or three letters: p/n for a power of
-// two or not in width and height, then m (mip levels) or 1 (one level).
+// two or not in width and height, then m (mip levels) or 1 (one level),
+// and a fourth for a texture of narrow texels (TexelLayout): g grey, a grey
+// with alpha. The rasteriser builds its variants for the texel format too.
 struct DrawCombination {
   std::string effect;
   std::string technique;
@@ -34,6 +37,8 @@ struct DrawCombination {
 };
 
 // The kind name of a loaded texture (see DrawCombination).
-std::string TextureKind(uint32_t width, uint32_t height, bool mipmapped);
+std::string TextureKind(uint32_t width, uint32_t height, bool mipmapped, TexelLayout layout);
+// The layout a kind of three or four letters names.
+TexelLayout KindLayout(std::string_view kind);
 
 }  // namespace gfx

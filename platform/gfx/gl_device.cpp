@@ -307,16 +307,21 @@ bool Consistent(const ImageData& image) {
 
 }  // namespace
 
-std::shared_ptr<Texture> GlDevice::CopyIntoTexture(const ImageData& image, std::span<const ImageData> levels) {
-  const GlMadeTexture made = MakeTextureWithMips(image, levels);
+TexelLayout GlDevice::LayoutFor(const ImageData& image) const {
+  return greyNarrow ? LayoutOf(image) : TexelLayout::Rgba;
+}
+
+std::shared_ptr<Texture> GlDevice::CopyIntoTexture(const ImageData& image, std::span<const ImageData> levels,
+                                                   TexelLayout layout) {
+  const GlMadeTexture made = MakeTextureWithMips(image, levels, layout);
   unitTextures[0] = made.name;
-  return std::make_shared<GlTexture>(shared, made.name, image.width, image.height, made.levels, 0);
+  return std::make_shared<GlTexture>(shared, made.name, image.width, image.height, made.levels, made.layout, 0);
 }
 
 std::shared_ptr<Texture> GlDevice::CreateTexture(const ImageData& image) {
   EnsureCurrent();
   if (!Consistent(image)) return nullptr;
-  return CopyIntoTexture(image, BuildMipLevels(image));
+  return CopyIntoTexture(image, BuildMipLevels(image), LayoutFor(image));
 }
 
 namespace {
@@ -327,6 +332,7 @@ struct GlPendingTexture : PendingTexture {
   std::future<GlTextureUploader::Result> made;
   ImageData image;
   std::vector<ImageData> levels;
+  TexelLayout layout = TexelLayout::Rgba;
 };
 
 }  // namespace
@@ -336,8 +342,9 @@ std::unique_ptr<PendingTexture> GlDevice::CreateTextureAhead(ImageData&& image) 
   auto pending = std::make_unique<GlPendingTexture>();
   // Filtered here, on the asking thread (an asset worker).
   pending->levels = BuildMipLevels(image);
+  pending->layout = LayoutFor(image);
   if (uploader)
-    pending->made = uploader->Submit(std::move(image), std::move(pending->levels));
+    pending->made = uploader->Submit(std::move(image), std::move(pending->levels), pending->layout);
   else
     pending->image = std::move(image);
   return pending;
@@ -349,7 +356,7 @@ std::shared_ptr<Texture> GlDevice::FinishTexture(PendingTexture& pending) {
   if (!gl) return nullptr;
   if (!gl->made.valid()) {
     if (!Consistent(gl->image)) return nullptr;  // finished already
-    std::shared_ptr<Texture> texture = CopyIntoTexture(gl->image, gl->levels);
+    std::shared_ptr<Texture> texture = CopyIntoTexture(gl->image, gl->levels, gl->layout);
     gl->image = {};
     gl->levels = {};
     return texture;
@@ -360,7 +367,8 @@ std::shared_ptr<Texture> GlDevice::FinishTexture(PendingTexture& pending) {
   GLenum wait = GL_TIMEOUT_EXPIRED;
   while (wait == GL_TIMEOUT_EXPIRED) wait = glClientWaitSync(made.fence, 0, 100000000);
   glDeleteSync(made.fence);
-  return std::make_shared<GlTexture>(shared, made.texture.name, made.width, made.height, made.texture.levels, 0);
+  return std::make_shared<GlTexture>(shared, made.texture.name, made.width, made.height, made.texture.levels,
+                                     made.texture.layout, 0);
 }
 
 std::shared_ptr<Texture> GlDevice::CreateRenderTarget(uint32_t width, uint32_t height, PixelFormat) {
@@ -369,7 +377,7 @@ std::shared_ptr<Texture> GlDevice::CreateRenderTarget(uint32_t width, uint32_t h
   GrowDepth(width, height);
   GlFramebuffer target;
   const bool complete = CreateFramebuffer(target, width, height);
-  auto texture = std::make_shared<GlTexture>(shared, target.colour, width, height, 1, target.fbo);
+  auto texture = std::make_shared<GlTexture>(shared, target.colour, width, height, 1, TexelLayout::Rgba, target.fbo);
   return complete ? texture : nullptr;
 }
 

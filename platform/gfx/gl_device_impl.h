@@ -2,6 +2,7 @@
 #include <epoxy/gl.h>
 
 #include <array>
+#include <atomic>
 #include <memory>
 #include <set>
 #include <string>
@@ -15,6 +16,7 @@
 #include "platform/gfx/gl_context.h"
 #include "platform/gfx/glsl_generator.h"
 #include "platform/gfx/gl_texture_uploader.h"
+#include "platform/gfx/texel_layout.h"
 
 namespace gfx {
 
@@ -37,7 +39,7 @@ struct GlFramebuffer {
 class GlTexture : public Texture {
  public:
   GlTexture(std::shared_ptr<GlShared> owner, GLuint texture, uint32_t w, uint32_t h, uint32_t levels,
-            GLuint framebuffer);
+            TexelLayout layout, GLuint framebuffer);
   ~GlTexture() override;
   std::shared_ptr<Surface> GetSurfaceLevel(uint32_t level) override;
 
@@ -138,6 +140,9 @@ class GlDevice : public Device {
   std::shared_ptr<Surface> GetRenderTarget(uint32_t index) override;
   bool SetRenderTarget(uint32_t index, const std::shared_ptr<Surface>& surface) override;
   bool StretchRect(const std::shared_ptr<Surface>& source, const std::shared_ptr<Surface>& destination) override;
+  // Grey pictures get narrow storage (the default); off, every picture is
+  // stored as RGBA, which draws the same bytes, for comparing the two.
+  void StoreGreyPicturesNarrow(bool narrow) { greyNarrow = narrow; }
   std::shared_ptr<Texture> CreateTexture(const ImageData& image) override;
   std::unique_ptr<PendingTexture> CreateTextureAhead(ImageData&& image) override;
   std::shared_ptr<Texture> FinishTexture(PendingTexture& pending) override;
@@ -183,7 +188,8 @@ class GlDevice : public Device {
   // For the draw combinations (see DrawCombination): what each texture and
   // program is, which effects are alive, and each draw as it is made (after
   // PrepareDraw, with the stride of its vertices).
-  void NoteTexture(GLuint texture, uint32_t width, uint32_t height, uint32_t levels, bool renderTarget);
+  void NoteTexture(GLuint texture, uint32_t width, uint32_t height, uint32_t levels, TexelLayout layout,
+                   bool renderTarget);
   void NotePassProgram(GLuint program, GlPassIdentity identity);
   // The program linked from these sources, if one still lives.
   std::shared_ptr<GlLinkedProgram> FindLinkedProgram(const std::string& sources);
@@ -199,7 +205,9 @@ class GlDevice : public Device {
 
  private:
   // The picture and its levels copied into a new texture on this thread.
-  std::shared_ptr<Texture> CopyIntoTexture(const ImageData& image, std::span<const ImageData> levels);
+  std::shared_ptr<Texture> CopyIntoTexture(const ImageData& image, std::span<const ImageData> levels,
+                                           TexelLayout layout);
+  TexelLayout LayoutFor(const ImageData& image) const;
   bool CreateFramebuffer(GlFramebuffer& target, uint32_t width, uint32_t height);
   void GrowDepth(uint32_t width, uint32_t height);
   void BindFramebuffer(GlFramebuffer& target);
@@ -218,6 +226,7 @@ class GlDevice : public Device {
   std::shared_ptr<GlShared> shared;
   // Made with the device where its context can share (headless); gone
   // before the context.
+  std::atomic<bool> greyNarrow{true};  // read by the asset workers too
   std::unique_ptr<GlTextureUploader> uploader;
   bool clipControl = false;
   bool inScene = false;

@@ -89,13 +89,13 @@ class GlMesh : public Mesh {
 std::span<const VertexElement> MeshElements() { return kMeshElements; }
 
 GlTexture::GlTexture(std::shared_ptr<GlShared> owner, GLuint texture, uint32_t w, uint32_t h, uint32_t levels,
-                     GLuint framebuffer)
+                     TexelLayout layout, GLuint framebuffer)
     : Texture(w, h, levels, framebuffer != 0), shared(std::move(owner)) {
   target.colour = texture;
   target.fbo = framebuffer;
   target.width = w;
   target.height = h;
-  if (shared->device) shared->device->NoteTexture(texture, w, h, levels, framebuffer != 0);
+  if (shared->device) shared->device->NoteTexture(texture, w, h, levels, layout, framebuffer != 0);
 }
 
 GlTexture::~GlTexture() {

@@ -3,25 +3,32 @@
 #include <utility>
 #include <vector>
 
+#include "platform/gfx/gl_texel_format.h"
+
 namespace gfx {
 
-GlMadeTexture MakeTextureWithMips(const ImageData& image, std::span<const ImageData> levels) {
-  GlMadeTexture made;
-  made.levels = static_cast<uint32_t>(levels.size()) + 1;
+GlMadeTexture MakeTextureWithMips(const ImageData& image, std::span<const ImageData> levels, TexelLayout layout) {
+  GlMadeTexture made{0, static_cast<uint32_t>(levels.size()) + 1, layout};
   glGenTextures(1, &made.name);
   glActiveTexture(GL_TEXTURE0);
   glBindTexture(GL_TEXTURE_2D, made.name);
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAX_LEVEL, static_cast<GLint>(made.levels - 1));
+  SetLayoutSwizzle(layout);
   // Storage for the whole chain first, then each level copied in. Defined
   // level by level instead, the loader thread's copies held up the device
   // thread's draws for as long as they took (20-80 ms for a 2048 x 2048
   // picture); copies into storage made ahead do not.
-  glTexStorage2D(GL_TEXTURE_2D, static_cast<GLsizei>(made.levels), GL_RGBA8, static_cast<GLsizei>(image.width),
-                 static_cast<GLsizei>(image.height));
+  SpecifyStorage(layout, made.levels, image.width, image.height);
+  // One level's narrow texels at a time; gone once the texture is made.
+  std::vector<uint8_t> packed;
   for (uint32_t level = 0; level < made.levels; ++level) {
     const ImageData& texels = level == 0 ? image : levels[level - 1];
-    glTexSubImage2D(GL_TEXTURE_2D, static_cast<GLint>(level), 0, 0, static_cast<GLsizei>(texels.width),
-                    static_cast<GLsizei>(texels.height), GL_RGBA, GL_UNSIGNED_BYTE, texels.rgba.data());
+    const void* bytes = texels.rgba.data();
+    if (layout != TexelLayout::Rgba) {
+      PackTexels(texels, layout, packed);
+      bytes = packed.data();
+    }
+    CopyLevel(layout, static_cast<GLint>(level), texels.width, texels.height, bytes);
   }
   return made;
 }
@@ -42,9 +49,10 @@ GlTextureUploader::~GlTextureUploader() {
   thread.join();
 }
 
-std::future<GlTextureUploader::Result> GlTextureUploader::Submit(ImageData image, std::vector<ImageData> levels) {
+std::future<GlTextureUploader::Result> GlTextureUploader::Submit(ImageData image, std::vector<ImageData> levels,
+                                                                TexelLayout layout) {
   std::lock_guard<std::mutex> lock(mutex);
-  jobs.push_back({std::move(image), std::move(levels), {}});
+  jobs.push_back({std::move(image), std::move(levels), layout, {}});
   std::future<Result> result = jobs.back().promise.get_future();
   changed.notify_all();
   return result;
@@ -56,6 +64,8 @@ void GlTextureUploader::Run(std::promise<bool>& ready) {
     ready.set_value(false);
     return;
   }
+  // Rows of one- and two-byte texels come unpadded, as on the device's context.
+  glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
   ready.set_value(true);
   std::unique_lock<std::mutex> lock(mutex);
   while (true) {
@@ -67,7 +77,7 @@ void GlTextureUploader::Run(std::promise<bool>& ready) {
     Result result;
     result.width = job.image.width;
     result.height = job.image.height;
-    result.texture = MakeTextureWithMips(job.image, job.levels);
+    result.texture = MakeTextureWithMips(job.image, job.levels, job.layout);
     glBindTexture(GL_TEXTURE_2D, 0);
     result.fence = glFenceSync(GL_SYNC_GPU_COMMANDS_COMPLETE, 0);
     // The fence must reach the GPU before another context waits on it.

@@ -11,6 +11,7 @@
 
 #include "platform/gfx/gl_context.h"
 #include "platform/gfx/image_data.h"
+#include "platform/gfx/texel_layout.h"
 
 namespace gfx {
 
@@ -18,10 +19,13 @@ namespace gfx {
 struct GlMadeTexture {
   GLuint name = 0;
   uint32_t levels = 0;
+  TexelLayout layout = TexelLayout::Rgba;
 };
 // Uploads the picture and the levels below it (BuildMipLevels) into a new
-// texture, bound on unit 0 of the current context.
-GlMadeTexture MakeTextureWithMips(const ImageData& image, std::span<const ImageData> levels);
+// texture, bound on unit 0 of the current context, in the layout given: a
+// narrow one only for a picture LayoutOf gives it for, whose levels are
+// grey too, as each is filtered channel by channel.
+GlMadeTexture MakeTextureWithMips(const ImageData& image, std::span<const ImageData> levels, TexelLayout layout);
 
 // Makes textures on a thread of its own, with a context sharing the
 // device's objects, so uploading a large picture never holds up a frame. Each result comes with a fence the device's
@@ -45,12 +49,13 @@ class GlTextureUploader {
   // then makes nothing and has ended.
   bool Running() const { return running; }
   // From any thread.
-  std::future<Result> Submit(ImageData image, std::vector<ImageData> levels);
+  std::future<Result> Submit(ImageData image, std::vector<ImageData> levels, TexelLayout layout);
 
  private:
   struct Job {
     ImageData image;
     std::vector<ImageData> levels;
+    TexelLayout layout;
     std::promise<Result> promise;
   };
   void Run(std::promise<bool>& ready);

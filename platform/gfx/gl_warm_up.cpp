@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "platform/gfx/gl_device_impl.h"
+#include "platform/gfx/gl_texel_format.h"
 
 namespace gfx {
 namespace {
@@ -23,14 +24,15 @@ void AppendBytes(std::string& key, const T& value) {
 
 }  // namespace
 
-void GlDevice::NoteTexture(GLuint texture, uint32_t width, uint32_t height, uint32_t levels, bool renderTarget) {
+void GlDevice::NoteTexture(GLuint texture, uint32_t width, uint32_t height, uint32_t levels, TexelLayout layout,
+                           bool renderTarget) {
   // A target is named by its share of the back buffer, which a list
   // recorded at another picture size still matches.
   const uint32_t share = width ? backBuffer.width / width : 0;
   if (renderTarget && share && width * share == backBuffer.width && height * share == backBuffer.height)
     textureKinds[texture] = "t" + std::to_string(share);
   else
-    textureKinds[texture] = TextureKind(width, height, levels > 1);
+    textureKinds[texture] = TextureKind(width, height, levels > 1, layout);
 }
 
 void GlDevice::NotePassProgram(GLuint program, GlPassIdentity identity) { passPrograms[program] = std::move(identity); }
@@ -91,9 +93,9 @@ GLuint GlDevice::ScratchTexture(const std::string& kind, std::unordered_map<std:
   if (kind.size() > 1 && kind[0] == 't') {
     const uint32_t share = static_cast<uint32_t>(std::atoi(kind.c_str() + 1));
     if (share == 0) return 0;
-    letters = TextureKind(backBuffer.width / share, backBuffer.height / share, false);
+    letters = TextureKind(backBuffer.width / share, backBuffer.height / share, false, TexelLayout::Rgba);
   }
-  if (letters.size() != 3) return 0;
+  if (letters.size() != 3 && letters.size() != 4) return 0;
   if (const auto found = made.find(letters); found != made.end()) return found->second;
   const uint32_t width = StandInSize(letters[0]), height = StandInSize(letters[1]);
   GLuint texture = 0;
@@ -101,13 +103,13 @@ GLuint GlDevice::ScratchTexture(const std::string& kind, std::unordered_map<std:
   glActiveTexture(GL_TEXTURE0);
   glBindTexture(GL_TEXTURE_2D, texture);
   unitTextures[0] = texture;
-  GLint levels = 0;
-  for (uint32_t w = width, h = height;; w = std::max(1u, w / 2), h = std::max(1u, h / 2)) {
-    glTexImage2D(GL_TEXTURE_2D, levels++, GL_RGBA8, static_cast<GLsizei>(w), static_cast<GLsizei>(h), 0, GL_RGBA,
-                 GL_UNSIGNED_BYTE, nullptr);
-    if (letters[2] != 'm' || (w == 1 && h == 1)) break;
-  }
-  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAX_LEVEL, levels - 1);
+  const TexelLayout layout = KindLayout(letters);
+  SetLayoutSwizzle(layout);
+  // Made as the device makes a picture's texture: its storage at once.
+  uint32_t levels = 1;
+  for (uint32_t side = std::max(width, height); letters[2] == 'm' && side > 1; side /= 2) ++levels;
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAX_LEVEL, static_cast<GLint>(levels - 1));
+  SpecifyStorage(layout, levels, width, height);
   made.emplace(letters, texture);
   return texture;
 }

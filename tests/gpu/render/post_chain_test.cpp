@@ -172,6 +172,11 @@ TEST_F(PostChain, PresentationBlendsTheLastResultOntoTheFormerTarget) {
 TEST_F(PostChain, OnlyACaptureOfVelocityTradesTheVelocityTargets) {
   std::unique_ptr<CTexture> frame = CreateRenderTarget(W, H, gfx::PixelFormat::A8R8G8B8);
   RendererState& r = GetRendererState();
+  // The velocity targets come with the first capture of all targets.
+  CaptureBlackScene(*frame);
+  ResetPostChain();
+  ApplyPostEffect(same.get());
+  PresentPostResult();
   const CTexture* first = r.sceneTargets[3].get();
   const CTexture* second = r.velocityLast.get();
   const struct {

@@ -41,7 +41,7 @@ class SceneTargets : public HeadlessDisplayTest {
   std::shared_ptr<gfx::Effect> flat;
 };
 
-TEST_F(SceneTargets, SevenTargetsOfThePicturesSize) {
+TEST_F(SceneTargets, SevenTargetsOfThePicturesSizeTheMotionOnesFromTheFirstCaptureOfAll) {
   struct Case {
     DisplaySettings mode;
     uint32_t width, height;
@@ -55,6 +55,13 @@ TEST_F(SceneTargets, SevenTargetsOfThePicturesSize) {
     ASSERT_TRUE(StartDisplay(c.mode));
     InitRenderer();
     const RendererState& r = GetRendererState();
+    // A capture of colour alone, as every program of the run does, needs no other.
+    BeginSceneCapture(0, SceneCapture::ColourOnly);
+    EndSceneCapture();
+    for (size_t i = 1; i < 4; ++i) EXPECT_EQ(r.sceneTargets[i], nullptr) << "scene target " << i;
+    EXPECT_EQ(r.velocityLast, nullptr);
+    BeginSceneCapture(0, SceneCapture::AllTargets);
+    EndSceneCapture();
     for (const CTexture* target : AllTargets()) {
       ASSERT_NE(target, nullptr);
       ASSERT_NE(target->texture, nullptr);

@@ -26,4 +26,16 @@ TEST(DrawCombination, LinesReadBackAsWritten) {
     EXPECT_FALSE(gfx::DrawCombination::Parse(broken).has_value()) << broken;
 }
 
+TEST(DrawCombination, TextureKindsNameTheTexelLayout) {
+  // The rasteriser builds another variant for each texel format, so a warm-up
+  // must make its stand-in in the layout the kind names.
+  for (const gfx::TexelLayout layout : {gfx::TexelLayout::Rgba, gfx::TexelLayout::Grey, gfx::TexelLayout::GreyAlpha}) {
+    const std::string kind = gfx::TextureKind(512, 512, true, layout);
+    EXPECT_EQ(kind.substr(0, 3), "ppm");
+    EXPECT_EQ(gfx::KindLayout(kind), layout) << kind;
+  }
+  EXPECT_EQ(gfx::TextureKind(1280, 720, false, gfx::TexelLayout::Rgba), "nn1");
+  EXPECT_EQ(gfx::KindLayout("t1"), gfx::TexelLayout::Rgba);
+}
+
 }  // namespace
