@@ -5,6 +5,7 @@
 
 #include "platform/gfx/gl_device_impl.h"
 #include "platform/gfx/gl_texel_format.h"
+#include "platform/gfx/mip_levels.h"
 
 namespace gfx {
 namespace {
@@ -106,8 +107,7 @@ GLuint GlDevice::ScratchTexture(const std::string& kind, std::unordered_map<std:
   const TexelLayout layout = KindLayout(letters);
   SetLayoutSwizzle(layout);
   // Made as the device makes a picture's texture: its storage at once.
-  uint32_t levels = 1;
-  for (uint32_t side = std::max(width, height); letters[2] == 'm' && side > 1; side /= 2) ++levels;
+  const uint32_t levels = letters[2] == 'm' ? MipLevelCount(width, height) : 1;
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAX_LEVEL, static_cast<GLint>(levels - 1));
   SpecifyStorage(layout, levels, width, height);
   made.emplace(letters, texture);

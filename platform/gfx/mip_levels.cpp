@@ -87,10 +87,16 @@ ImageData HalveOf(const ImageData& above) {
 
 }  // namespace
 
+uint32_t MipLevelCount(uint32_t width, uint32_t height) {
+  uint32_t levels = 1;
+  for (uint32_t side = std::max(width, height); side > 1; side /= 2) ++levels;
+  return levels;
+}
+
 std::vector<ImageData> BuildMipLevels(const ImageData& picture) {
   std::vector<ImageData> levels;
-  for (uint32_t side = std::max(picture.width, picture.height); side > 1; side /= 2)
-    levels.push_back(HalveOf(levels.empty() ? picture : levels.back()));
+  const uint32_t below = MipLevelCount(picture.width, picture.height) - 1;
+  for (uint32_t level = 0; level < below; ++level) levels.push_back(HalveOf(levels.empty() ? picture : levels.back()));
   return levels;
 }
 

@@ -1,4 +1,5 @@
 #pragma once
+#include <cstdint>
 #include <vector>
 
 #include "platform/gfx/image_data.h"
@@ -11,5 +12,7 @@ namespace gfx {
 // texels the driver would have built. Made on the CPU, on any thread, they
 // keep the driver's rasteriser (which every context shares) free for frames.
 std::vector<ImageData> BuildMipLevels(const ImageData& picture);
+// How many levels a full chain from this size has, the first included.
+uint32_t MipLevelCount(uint32_t width, uint32_t height);
 
 }  // namespace gfx

@@ -7,6 +7,7 @@
 #include "platform/gfx/effect_base.h"
 #include "platform/gfx/effect_errors.h"
 #include "platform/gfx/effect_parser.h"
+#include "platform/gfx/mip_levels.h"
 
 namespace gfx {
 namespace {
@@ -249,9 +250,7 @@ std::shared_ptr<Texture> RecordingDevice::CreateTexture(const ImageData& image) 
   Record({"CreateTexture", {std::to_string(image.width), std::to_string(image.height)}, {}});
   if (image.width == 0 || image.height == 0 || image.rgba.size() != size_t{image.width} * image.height * 4)
     return nullptr;
-  uint32_t levels = 1;
-  for (uint32_t size = std::max(image.width, image.height); size > 1; size /= 2) ++levels;
-  return std::make_shared<RecordingTexture>(image.width, image.height, levels, false,
+  return std::make_shared<RecordingTexture>(image.width, image.height, MipLevelCount(image.width, image.height), false,
                                             "texture#" + std::to_string(nextId++));
 }
 
