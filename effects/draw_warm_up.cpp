@@ -27,7 +27,7 @@ std::vector<std::shared_ptr<gfx::Effect>> WarmUpEveryEffect() {
     if (std::shared_ptr<gfx::Effect> effect = LoadShaderProgram(ShaderId{row.id}, row.name))
       effects.push_back(std::move(effect));
   }
-  device->WarmUp(CombinationList(), -1.0);
+  device->WarmUp(CombinationList());
   return effects;
 }
 

@@ -132,14 +132,14 @@ class Device {
   // texture kinds, which takes a frame far longer than the rest. WarmUp
   // draws each combination listed (lines of DrawCombination::Format), with
   // every live effect of that name, into a scratch target once, so later
-  // draws find them built; it stops once budgetMs is spent (after at least
-  // one draw; a negative budget has no limit) and goes on at the next call.
-  // Every state, binding and target is as before, nothing drawn shows.
+  // draws find them built; a later call draws only what is new (effects
+  // made since, combinations not listed before). Every state, binding and
+  // target is as before, nothing drawn shows.
   // EndWarmUp marks the end of the warm-up: UnwarmedDrawCombinations then
   // gives every combination drawn that the list misses, and those first
   // drawn after the end by an effect the warm-up could not draw with.
   // Outside any pass. The recording device warms nothing and misses none.
-  virtual void WarmUp(std::string_view /*combinations*/, double /*budgetMs*/) {}
+  virtual void WarmUp(std::string_view /*combinations*/) {}
   virtual void EndWarmUp() {}
   virtual std::vector<std::string> UnwarmedDrawCombinations() const { return {}; }
 

@@ -163,7 +163,7 @@ class GlDevice : public Device {
   void Finish() override;
   void SetForceAllStates(bool force) override { forceAllStates = force; }
   void SetDiscard(bool discard) override;
-  void WarmUp(std::string_view combinations, double budgetMs) override;
+  void WarmUp(std::string_view combinations) override;
   void EndWarmUp() override { warmUpEnded = true; }
   std::vector<std::string> UnwarmedDrawCombinations() const override;
 

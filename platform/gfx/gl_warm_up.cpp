@@ -1,6 +1,5 @@
 // The GL device's draw combinations: noting each one drawn and drawing the
 // listed ones ahead of time (Device::WarmUp).
-#include <chrono>
 #include <cstring>
 
 #include "platform/gfx/gl_device_impl.h"
@@ -136,10 +135,9 @@ bool GlDevice::DrawForWarmUp(const DrawCombination& combination, GlWarmUpEffect&
   return true;
 }
 
-void GlDevice::WarmUp(std::string_view combinations, double budgetMs) {
+void GlDevice::WarmUp(std::string_view combinations) {
   EnsureCurrent();
   if (discarding) return;
-  const auto start = std::chrono::steady_clock::now();
   std::vector<DrawCombination> list;
   warmUpList.clear();
   while (!combinations.empty()) {
@@ -159,22 +157,12 @@ void GlDevice::WarmUp(std::string_view combinations, double budgetMs) {
   const RenderStateBlock saved = pending;
   const GLuint savedProgram = activeProgram;
   const bool savedFollows = alphaFollowsVertex;
-  bool drew = false;
-  auto spent = [&] {
-    return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count() >= budgetMs;
-  };
-  bool stopped = false;
-  for (size_t i = 0; i < list.size() && !stopped; ++i) {
-    const DrawCombination& combination = list[i];
+  for (const DrawCombination& combination : list) {
     const std::string line = combination.Format();
     for (GlWarmUpEffect* effect : warmUpEffects) {
       if (effect->EffectName() != combination.effect) continue;
       const GLuint program = effect->WarmUpProgram(combination.technique, combination.pass);
       if (!program || warmedUp.contains({program, line})) continue;
-      if (drew && budgetMs >= 0 && spent()) {
-        stopped = true;
-        break;
-      }
       if (!scratch.fbo) {
         CreateFramebuffer(scratch, kScratchSize, kScratchSize);
         BindFramebuffer(scratch);
@@ -187,7 +175,6 @@ void GlDevice::WarmUp(std::string_view combinations, double budgetMs) {
       }
       DrawForWarmUp(combination, *effect, scratchTextures, layouts);
       warmedUp.insert({program, line});
-      drew = true;
     }
   }
   if (!scratch.fbo) return;

@@ -42,7 +42,7 @@ class DrawCombinationsTest : public GpuTest {
 TEST_F(DrawCombinationsTest, ReportsWhatTheListMissesAndWhatWasMadeAfterTheWarmUp) {
   // Reference values no other test draws with.
   const std::string listed = Line(201), unlisted = Line(202), late = Line(203);
-  Device().WarmUp(listed + "\n" + late + "\n", -1.0);
+  Device().WarmUp(listed + "\n" + late + "\n");
   DrawFlat(*flat, 201);
   DrawFlat(*flat, 202);
   EXPECT_FALSE(Reported("not listed: " + listed));

@@ -47,7 +47,7 @@ class StateCacheTest : public GpuTest {
       if (!clockwise) std::swap(triangle[1], triangle[2]);
       DrawScreen(*flat, "Flat", gfx::PrimitiveType::TriangleList, triangle);
       if (next(40) == 0) Device().Clear(gfx::kClearDepth, 0, 1.0f);
-      if (warmUps && step % 25 == 0) Device().WarmUp(WarmUpList(step), -1.0);
+      if (warmUps && step % 25 == 0) Device().WarmUp(WarmUpList(step));
     }
     Device().SetForceAllStates(false);
     return Read();
