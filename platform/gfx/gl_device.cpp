@@ -88,6 +88,7 @@ GlDevice::GlDevice(std::unique_ptr<GlContext> glContext, uint32_t width, uint32_
 GlDevice::~GlDevice() {
   uploader.reset();
   EnsureCurrent();
+  if (lastFrameDone) glDeleteSync(lastFrameDone);
   for (Readback& r : readbacks) {
     if (r.fence) glDeleteSync(r.fence);
     if (r.buffer) glDeleteBuffers(1, &r.buffer);
@@ -251,11 +252,25 @@ void GlDevice::ClearTopLeft(uint32_t colour, uint32_t width, uint32_t height) {
   glDisable(GL_SCISSOR_TEST);
 }
 
+// Without a bound the frame loop runs ahead of the GPU by as many frames as
+// the driver queues. llvmpipe keeps every pass of the queued frames binned
+// (tens of MB while the loading screen's cheap frames race ahead), and on a
+// screen the picture would trail the input by that many frames.
+void GlDevice::WaitForFrameBeforeLast() {
+  if (lastFrameDone) {
+    GLenum wait = GL_TIMEOUT_EXPIRED;
+    while (wait == GL_TIMEOUT_EXPIRED) wait = glClientWaitSync(lastFrameDone, 0, 100000000);
+    glDeleteSync(lastFrameDone);
+  }
+  lastFrameDone = glFenceSync(GL_SYNC_GPU_COMMANDS_COMPLETE, 0);
+  glFlush();
+}
+
 void GlDevice::Present() {
   EnsureCurrent();
   if (discarding) return;
   if (!context->HasWindow()) {
-    glFlush();
+    WaitForFrameBeforeLast();
     return;
   }
   int width = 0, height = 0;
@@ -267,6 +282,7 @@ void GlDevice::Present() {
   glBlitFramebuffer(0, 0, static_cast<GLint>(backBuffer.width), static_cast<GLint>(backBuffer.height), 0, height,
                     width, 0, GL_COLOR_BUFFER_BIT, sameSize ? GL_NEAREST : GL_LINEAR);
   context->SwapWindow();
+  WaitForFrameBeforeLast();
   glBindFramebuffer(GL_FRAMEBUFFER, static_cast<const GlSurface*>(renderTarget.get())->Target().fbo);
 }
 

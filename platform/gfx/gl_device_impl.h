@@ -278,6 +278,11 @@ class GlDevice : public Device {
   std::unordered_set<std::string> warmUpList;  // the lines of the last list given
   bool warmUpEnded = false;
 
+  // Waits until the frame presented before this one is drawn, then marks
+  // this one: the frame loop stays at most one frame ahead.
+  void WaitForFrameBeforeLast();
+  GLsync lastFrameDone = nullptr;
+
   struct Readback {
     GLuint buffer = 0;
     GLsync fence = nullptr;
