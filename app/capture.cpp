@@ -85,7 +85,8 @@ class Progress {
   Clock::time_point lastReport = start;
 };
 
-// Frames go to ffmpeg raw through a pipe, written by a thread of their own.
+// Frames go to ffmpeg raw through a pipe, written by a thread of their own;
+// both run at the lowest priority, in the gaps the rasteriser leaves.
 // That thread also converts them to yuv420p planes, what the encoder encodes
 // (so it converts nothing), while the next frames draw: 1.5 bytes a pixel
 // through the pipe instead of 4. Odd sizes, which have no whole chroma
@@ -110,7 +111,7 @@ class VideoWriter {
                                        "rawvideo", "-pix_fmt", convert ? "yuv420p" : "rgba", "-s", size, "-r",
                                        std::to_string(fps), "-i", "pipe:0", "-c:v", "libx264", "-preset", "veryfast",
                                        "-crf", "18", "-pix_fmt", "yuv420p", "-f", "mp4", AsFile(videoOnly)},
-                                      error);
+                                      error, os::ChildProcess::Priority::Background);
     if (!encoder) os::Report(error + " (the capture needs the ffmpeg program: apt-get install ffmpeg)");
     PipeWriter::Prepare prepare;
     if (convert) {

@@ -3,6 +3,7 @@
 #include <utility>
 
 #include "platform/os/child_process.h"
+#include "platform/os/priority.h"
 
 namespace {
 
@@ -48,6 +49,9 @@ bool PipeWriter::Drain() {
 }
 
 void PipeWriter::Run() {
+  // Preparing and writing frames must not take processor time the frame
+  // loop's drawing wants; a full queue stops the drawing and gives it back.
+  os::RunThisThreadInBackground();
   std::unique_lock<std::mutex> lock(mutex);
   while (true) {
     changed.wait(lock, [&] { return stopping || !queued.empty(); });

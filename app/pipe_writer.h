@@ -12,9 +12,9 @@ namespace os {
 class ChildProcess;
 }
 
-// Writes frames into a child process's input on a thread of its own, so the
-// frame loop draws the next frames while the encoder takes this one. At
-// most a few frames wait; their buffers are used again.
+// Writes frames into a child process's input on a thread of its own, at the
+// lowest priority, so the frame loop draws the next frames while the encoder
+// takes this one. At most a few frames wait; their buffers are used again.
 class PipeWriter {
  public:
   // Turns a queued frame into the bytes to write, on the writer thread (in

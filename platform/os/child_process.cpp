@@ -8,11 +8,14 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include "platform/os/priority.h"
+
 extern char** environ;
 
 namespace os {
 
-std::unique_ptr<ChildProcess> ChildProcess::Start(const std::vector<std::string>& argv, std::string& error) {
+std::unique_ptr<ChildProcess> ChildProcess::Start(const std::vector<std::string>& argv, std::string& error,
+                                                  Priority priority) {
   if (argv.empty()) {
     error = "no program given";
     return nullptr;
@@ -39,6 +42,9 @@ std::unique_ptr<ChildProcess> ChildProcess::Start(const std::vector<std::string>
     error = "cannot start " + argv[0] + ": " + strerror(result);
     return nullptr;
   }
+  // Right after the exec, before a program such as ffmpeg starts the
+  // threads that inherit it.
+  if (priority == Priority::Background) RunProcessInBackground(pid);
   return std::unique_ptr<ChildProcess>(new ChildProcess(pid, fds[1]));
 }
 

@@ -10,9 +10,15 @@ namespace os {
 // whose standard input is a pipe we write to.
 class ChildProcess {
  public:
+  enum class Priority {
+    Normal,
+    // The lowest: it runs on the processor time we leave (see priority.h).
+    Background,
+  };
   // Looks the program up on PATH. None, with the reason, when it cannot be
   // started (for instance when it is not installed).
-  static std::unique_ptr<ChildProcess> Start(const std::vector<std::string>& argv, std::string& error);
+  static std::unique_ptr<ChildProcess> Start(const std::vector<std::string>& argv, std::string& error,
+                                             Priority priority = Priority::Normal);
   ~ChildProcess();
   ChildProcess(const ChildProcess&) = delete;
   ChildProcess& operator=(const ChildProcess&) = delete;

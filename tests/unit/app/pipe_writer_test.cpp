@@ -1,6 +1,6 @@
 // The capture's writer thread: frames reach the encoder's input whole and
-// in order, and a reader that stops makes the writes fail instead of
-// hanging the frame loop.
+// in order, the thread runs at the lowest priority, and a reader that stops
+// makes the writes fail instead of hanging the frame loop.
 #include "app/pipe_writer.h"
 
 #include <gtest/gtest.h>
@@ -9,6 +9,10 @@
 #include <fstream>
 #include <iterator>
 #include <string>
+
+#include <sys/resource.h>
+#include <sys/syscall.h>
+#include <unistd.h>
 
 #include "platform/os/child_process.h"
 
@@ -63,6 +67,25 @@ TEST(PipeWriter, WhatThePreparationGivesIsWhatIsWritten) {
   ASSERT_EQ(written.size(), 10 * 100000u);
   for (size_t i = 0; i < 10; ++i) EXPECT_EQ(written[i * 100000 + 5], i + 1) << "frame " << i;
   std::remove(path.c_str());
+}
+
+TEST(PipeWriter, PreparesAndWritesAtTheLowestPriorityLeavingTheCallersAlone) {
+  std::string error;
+  auto child = os::ChildProcess::Start({"sh", "-c", "cat > /dev/null"}, error);
+  ASSERT_TRUE(child) << error;
+  const int callers = getpriority(PRIO_PROCESS, static_cast<id_t>(syscall(SYS_gettid)));
+  int writers = callers;
+  {
+    PipeWriter writer(*child, [&writers](const std::vector<uint8_t>& frame) {
+      writers = getpriority(PRIO_PROCESS, static_cast<id_t>(syscall(SYS_gettid)));
+      return std::span<const uint8_t>(frame);
+    });
+    ASSERT_TRUE(writer.Push(Frame(1, 1000)));
+    EXPECT_TRUE(writer.Drain());
+  }
+  EXPECT_EQ(child->Finish(), 0);
+  EXPECT_EQ(writers, 19);
+  EXPECT_EQ(getpriority(PRIO_PROCESS, static_cast<id_t>(syscall(SYS_gettid))), callers);
 }
 
 TEST(PipeWriter, AReaderThatStopsFailsThePushesAndTheDrain) {

@@ -6,6 +6,8 @@
 #include <string>
 #include <vector>
 
+#include <sys/resource.h>
+
 #include "platform/os/child_process.h"
 
 namespace {
@@ -37,6 +39,28 @@ TEST(ChildProcess, AMissingProgramIsAnErrorNotACrash) {
   auto child = os::ChildProcess::Start({"kelvane-no-such-program"}, error);
   EXPECT_EQ(child, nullptr);
   EXPECT_NE(error.find("kelvane-no-such-program"), std::string::npos) << error;
+}
+
+TEST(ChildProcess, RunsAtThePriorityAskedFor) {
+  const struct {
+    os::ChildProcess::Priority priority;
+    int nice;
+  } cases[] = {
+      {os::ChildProcess::Priority::Normal, getpriority(PRIO_PROCESS, 0)},
+      {os::ChildProcess::Priority::Background, 19},
+  };
+  for (const auto& c : cases) {
+    const std::string path = TempPath("child_priority.txt");
+    std::string error;
+    // The program reads its nice value (field 19 of its stat) once its
+    // input ends, well after it started.
+    auto child = os::ChildProcess::Start({"sh", "-c", "cat > /dev/null; cut -d ' ' -f 19 /proc/$$/stat > \"$0\"", path},
+                                         error, c.priority);
+    ASSERT_NE(child, nullptr) << error;
+    EXPECT_EQ(child->Finish(), 0);
+    EXPECT_EQ(ReadFile(path), std::to_string(c.nice) + "\n");
+    std::remove(path.c_str());
+  }
 }
 
 TEST(ChildProcess, AReaderThatQuitsMakesWritesFailAndReportsItsCode) {
