@@ -37,6 +37,16 @@ constexpr size_t kStreamCapacity = size_t{1} << 20;
 // entry point makes its own context current when another one is.
 thread_local GlDevice* currentDevice = nullptr;
 
+// Waits however long the fence takes (a 2048 x 2048 picture, a slow frame),
+// then lets it go: GL_ALREADY_SIGNALED or GL_CONDITION_SATISFIED, or
+// GL_WAIT_FAILED.
+GLenum WaitForAndDelete(GLsync fence, GLbitfield flags) {
+  GLenum wait = GL_TIMEOUT_EXPIRED;
+  while (wait == GL_TIMEOUT_EXPIRED) wait = glClientWaitSync(fence, flags, 100000000);
+  glDeleteSync(fence);
+  return wait;
+}
+
 }  // namespace
 
 // --- stream buffer ---
@@ -257,11 +267,7 @@ void GlDevice::ClearTopLeft(uint32_t colour, uint32_t width, uint32_t height) {
 // (tens of MB while the loading screen's cheap frames race ahead), and on a
 // screen the picture would trail the input by that many frames.
 void GlDevice::WaitForFrameBeforeLast() {
-  if (lastFrameDone) {
-    GLenum wait = GL_TIMEOUT_EXPIRED;
-    while (wait == GL_TIMEOUT_EXPIRED) wait = glClientWaitSync(lastFrameDone, 0, 100000000);
-    glDeleteSync(lastFrameDone);
-  }
+  if (lastFrameDone) WaitForAndDelete(lastFrameDone, 0);
   lastFrameDone = glFenceSync(GL_SYNC_GPU_COMMANDS_COMPLETE, 0);
   glFlush();
 }
@@ -380,9 +386,7 @@ std::shared_ptr<Texture> GlDevice::FinishTexture(PendingTexture& pending) {
   const GlTextureUploader::Result made = gl->made.get();
   if (!made.texture.name) return nullptr;
   // The other context's work is done on the device before this one uses it.
-  GLenum wait = GL_TIMEOUT_EXPIRED;
-  while (wait == GL_TIMEOUT_EXPIRED) wait = glClientWaitSync(made.fence, 0, 100000000);
-  glDeleteSync(made.fence);
+  WaitForAndDelete(made.fence, 0);
   return std::make_shared<GlTexture>(shared, made.texture.name, made.width, made.height, made.texture.levels,
                                      made.texture.layout, 0);
 }
@@ -622,9 +626,7 @@ bool GlDevice::CollectBackBufferRead(uint8_t* rgba) {
   EnsureCurrent();
   if (pendingReadbacks == 0 || !rgba) return false;
   Readback& r = readbacks[oldestReadback];
-  GLenum wait = GL_TIMEOUT_EXPIRED;
-  while (wait == GL_TIMEOUT_EXPIRED) wait = glClientWaitSync(r.fence, GL_SYNC_FLUSH_COMMANDS_BIT, 100000000);
-  glDeleteSync(r.fence);
+  const GLenum wait = WaitForAndDelete(r.fence, GL_SYNC_FLUSH_COMMANDS_BIT);
   r.fence = nullptr;
   oldestReadback = (oldestReadback + 1) % kReadbacks;
   --pendingReadbacks;

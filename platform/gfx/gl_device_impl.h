@@ -224,9 +224,9 @@ class GlDevice : public Device {
 
   std::unique_ptr<GlContext> context;
   std::shared_ptr<GlShared> shared;
-  // Made with the device where its context can share (headless); gone
-  // before the context.
   std::atomic<bool> greyNarrow{true};  // read by the asset workers too
+  // Made with the device where its context can share; gone before the
+  // context.
   std::unique_ptr<GlTextureUploader> uploader;
   bool clipControl = false;
   bool inScene = false;
