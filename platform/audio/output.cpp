@@ -100,6 +100,8 @@ class Output {
     return spectrum.data();
   }
 
+  int64_t HeardSpectrumEnd() const { return spectrumPosition; }
+
   void BeginSkip() {
     skipping = true;
     skipPosition = std::llround(clockSeconds * kSampleRate);
@@ -220,6 +222,7 @@ bool OpenOutput() { return TheOutput().Open(); }
 void UseClock() { TheOutput().UseClock(); }
 void AdvanceClock(double seconds, std::vector<int16_t>* heard) { TheOutput().AdvanceClock(seconds, heard); }
 const float* HeardSpectrum() { return TheOutput().HeardSpectrum(); }
+int64_t HeardSpectrumEnd() { return TheOutput().HeardSpectrumEnd(); }
 void BeginSkip() { TheOutput().BeginSkip(); }
 void EndSkip() { TheOutput().EndSkip(); }
 void CancelSkip() { TheOutput().CancelSkip(); }

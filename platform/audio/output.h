@@ -45,6 +45,9 @@ void CancelSkip();
 // one thread (the frame loop); the pointer stays valid and is refreshed by
 // the next call.
 const float* HeardSpectrum();
+// The output's own clock: the sample (counted from the first the output
+// produced) at which the spectrum HeardSpectrum last gave ends.
+int64_t HeardSpectrumEnd();
 
 // The stream's side of Stream::Play and Stream::Stop.
 void StartPlaying(Stream* stream);

@@ -283,4 +283,17 @@ TEST_F(DialogOnXvfb, ClosingThePresentationWindowEndsTheRun) {
   EXPECT_EQ(kelvane.WaitForExit(15s), 0) << Log();
 }
 
+// Started a second before the timeline's end: the window steps up to the
+// start at a fixed step, plays the last second in real time and closes by
+// itself.
+TEST_F(DialogOnXvfb, AStartPartWayPlaysOnToTheEndOfTheTimeline) {
+  Child kelvane;
+  ASSERT_TRUE(kelvane.Start({program.string(), "--start", "150"}, log));
+  const std::string dialog = DialogWindow();
+  ASSERT_FALSE(dialog.empty()) << "no dialog appeared\n" << Log();
+  Press(dialog, "Return");
+  ASSERT_FALSE(OtherWindow(dialog, 15s).empty()) << "no presentation window\n" << Log();
+  EXPECT_EQ(kelvane.WaitForExit(300s), 0) << Log();
+}
+
 }  // namespace
