@@ -4,7 +4,6 @@
 
 #include "app/display.h"
 #include "app/output_paths.h"
-#include "assets/music.h"
 #include "platform/os/report.h"
 
 namespace {
@@ -37,7 +36,6 @@ bool CaptureSession::Open() {
     os::Report(error);
     return false;
   }
-  FixedStepRun::UseFixedStep();
   InitSound();
   if (!DisplayStartUpHeadless(options.display)) {
     os::Report("cannot create an OpenGL context without a display (EGL with Mesa is needed)");

@@ -11,6 +11,7 @@
 #include "app/progress.h"
 #include "app/timing_writer.h"
 #include "app/video_writer.h"
+#include "assets/music.h"
 
 // One headless run writing what it was asked for. However it is left, the
 // writers close and the display is torn down on the way out.
@@ -22,8 +23,8 @@ class CaptureSession {
   CaptureSession& operator=(const CaptureSession&) = delete;
 
   // Everything before the first frame: where the run writes is checked,
-  // then the music clock, the display and the writers start. False with
-  // the reason reported.
+  // then the sound (on the music clock), the display and the writers
+  // start. False with the reason reported.
   bool Open();
   // Plays what was asked for, writes every frame wanted and finishes the
   // video; a video that failed half-way leaves nothing under its name.
@@ -51,6 +52,7 @@ class CaptureSession {
 
   const CaptureOptions& options;
   const PlayOptions& play;
+  MusicClock musicClock;  // the run's sound, on its fixed step
   uint32_t width = 0;
   uint32_t height = 0;
   std::unique_ptr<VideoWriter> video;

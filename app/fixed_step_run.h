@@ -5,10 +5,12 @@
 
 // The presentation without a window on a fixed step (see FixedStep).
 //
-// Order of use: FixedStepRun::UseFixedStep() before InitSound, then a
+// Order of use: a MusicClock (or UseFixedStep) before InitSound, then a
 // headless display, then a FixedStepRun.
 class FixedStepRun {
  public:
+  // The music clock for the rest of the process, for tests and tools that
+  // run on a fixed step throughout.
   static void UseFixedStep();
 
   explicit FixedStepRun(int fps, const PlayOptions& play = {}) : step(fps), run(play) {}

@@ -75,6 +75,6 @@ void EndMusicSkip() { audio::EndSkip(); }
 
 void CancelMusicSkip() { audio::CancelSkip(); }
 
-void UseMusicClock() { audio::UseClock(); }
+void UseMusicClock() { static MusicClock forGood; }
 
 void AdvanceMusicClock(double seconds, std::vector<int16_t>* heard) { audio::AdvanceClock(seconds, heard); }

@@ -63,9 +63,11 @@ class Output {
     return true;
   }
 
-  void UseClock() {
+  void UseClock(bool on) {
     CloseDevice();
-    clocked = true;
+    clocked = on;
+    // The clock goes on from what the device played.
+    clockSeconds = static_cast<double>(produced) / kSampleRate;
   }
 
   void AdvanceClock(double seconds, std::vector<int16_t>* heard) {
@@ -219,7 +221,8 @@ Output& TheOutput() {
 }  // namespace
 
 bool OpenOutput() { return TheOutput().Open(); }
-void UseClock() { TheOutput().UseClock(); }
+ClockedOutput::ClockedOutput() { TheOutput().UseClock(true); }
+ClockedOutput::~ClockedOutput() { TheOutput().UseClock(false); }
 void AdvanceClock(double seconds, std::vector<int16_t>* heard) { TheOutput().AdvanceClock(seconds, heard); }
 const float* HeardSpectrum() { return TheOutput().HeardSpectrum(); }
 int64_t HeardSpectrumEnd() { return TheOutput().HeardSpectrumEnd(); }

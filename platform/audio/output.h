@@ -15,10 +15,18 @@ class Stream;
 // heard and the spectrum stays zero. Once open, opening again does nothing.
 bool OpenOutput();
 
-// Fixed-step runs: no device; the output moves on only when AdvanceClock is
-// called, decoding on the caller's thread, so every run hears (and
-// analyses) exactly the same samples at the same clock.
-void UseClock();
+// Fixed-step runs: while one lives the output has no device and moves on
+// only when AdvanceClock is called, decoding on the caller's thread, so
+// every run hears (and analyses) exactly the same samples at the same
+// clock. Once it is gone the output plays on the device again, from the
+// next OpenOutput. One at a time.
+class ClockedOutput {
+ public:
+  ClockedOutput();
+  ~ClockedOutput();
+  ClockedOutput(const ClockedOutput&) = delete;
+  ClockedOutput& operator=(const ClockedOutput&) = delete;
+};
 // Moves the clock on by `seconds` (the output's position is the clock
 // rounded to the sample). When `heard` is given, the interleaved stereo
 // samples produced meanwhile (silence where no stream plays) are appended

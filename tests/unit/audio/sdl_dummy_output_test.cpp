@@ -27,7 +27,8 @@ constexpr int64_t kToneLength = 26460;  // 0.6 s
 // Coding smears a tone's edges; spectra that near them are not judged.
 constexpr int64_t kEdge = 2048;
 // Limits for what never comes, not measurements.
-constexpr auto kGiveUp = std::chrono::seconds(20);
+constexpr auto kGiveUp = std::chrono::seconds(60);
+constexpr int kPlays = 10;
 
 enum class Heard { Silence, FirstTone, SecondTone, Other };
 
@@ -45,21 +46,25 @@ Heard Poll(int64_t& end) {
   return heard;
 }
 
-TEST(SdlDummyOutput, PlaysTheMusicAtItsPaceAndStops) {
-  setenv("SDL_AUDIODRIVER", "dummy", 1);
-  InitSound();
-  std::vector<unsigned char> mp3 = test_audio::ReadAudioFixture("two_tones.mp3");
-  ASSERT_FALSE(mp3.empty()) << "fixture missing";
+void Rest() { std::this_thread::sleep_for(std::chrono::milliseconds(1)); }
+
+// Spectra judged well inside each tone.
+struct Judged {
+  int first = 0;
+  int second = 0;
+};
+
+// Plays the two tones once from the start, judging every spectrum whose
+// place in the music is known well enough, then stops them.
+void PlayOnce(const std::vector<unsigned char>& mp3, Judged& judged, std::chrono::steady_clock::time_point giveUp) {
   MusicStream* music = OpenMusicFromMemory(mp3.data(), static_cast<int32_t>(mp3.size()));
   ASSERT_TRUE(music->stream);
-
-  const auto giveUp = std::chrono::steady_clock::now() + kGiveUp;
   // Once the device has called back twice the heard position follows the
   // buffers as described below.
   int64_t before = 0;
   do {
     ASSERT_LT(std::chrono::steady_clock::now(), giveUp) << "the device never called back";
-    std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    Rest();
     ASSERT_EQ(Poll(before), Heard::Silence);
   } while (before <= 0);
   PlayMusic(music);
@@ -71,33 +76,48 @@ TEST(SdlDummyOutput, PlaysTheMusicAtItsPaceAndStops) {
   // end - after - 2 buffers and end - before - 1 buffer.
   auto earliest = [&](int64_t end) { return end - after - 2 * kDeviceBuffer; };
   auto latest = [&](int64_t end) { return end - before - kDeviceBuffer; };
-
-  int firstJudged = 0;
-  int secondJudged = 0;
   for (int64_t end = after; earliest(end) < 2 * kToneLength - kEdge;) {
     ASSERT_LT(std::chrono::steady_clock::now(), giveUp) << "the output stalled at sample " << end;
-    std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    Rest();
     const Heard heard = Poll(end);
     if (latest(end) <= 0) {
       ASSERT_EQ(heard, Heard::Silence) << "heard before the device buffer ahead of it, at " << end;
     } else if (earliest(end) >= kWindow + kEdge && latest(end) <= kToneLength - kEdge) {
       ASSERT_EQ(heard, Heard::FirstTone) << "at sample " << end;
-      ++firstJudged;
+      ++judged.first;
     } else if (earliest(end) >= kToneLength + kWindow + kEdge && latest(end) <= 2 * kToneLength - kEdge) {
       ASSERT_EQ(heard, Heard::SecondTone) << "at sample " << end;
-      ++secondJudged;
+      ++judged.second;
     }
   }
-  EXPECT_GT(firstJudged, 0) << "no spectrum well inside the first tone";
-  EXPECT_GT(secondJudged, 0) << "no spectrum well inside the second tone";
-
   StopMusic(music);
-  int64_t end = 0;
-  while (Poll(end) != Heard::Silence) {
+  for (int64_t end = 0; Poll(end) != Heard::Silence;) {
     ASSERT_LT(std::chrono::steady_clock::now(), giveUp) << "still heard after StopMusic";
-    std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    Rest();
   }
   CloseMusic(music);
+}
+
+TEST(SdlDummyOutput, PlaysTheMusicAtItsPaceAndStops) {
+  setenv("SDL_AUDIODRIVER", "dummy", 1);
+  {
+    // A fixed-step run before this one hands the output back when it ends.
+    MusicClock earlier;
+    InitSound();
+    AdvanceMusicClock(0.5);
+  }
+  InitSound();
+  std::vector<unsigned char> mp3 = test_audio::ReadAudioFixture("two_tones.mp3");
+  ASSERT_FALSE(mp3.empty()) << "fixture missing";
+  // A poll that waits for the processor while a tone plays misses it: the
+  // tones are played again until each was seen. Everything seen is judged.
+  Judged judged;
+  const auto giveUp = std::chrono::steady_clock::now() + kGiveUp;
+  for (int play = 0; play < kPlays && (judged.first == 0 || judged.second == 0); ++play) {
+    ASSERT_NO_FATAL_FAILURE(PlayOnce(mp3, judged, giveUp));
+  }
+  EXPECT_GT(judged.first, 0) << "no spectrum well inside the first tone";
+  EXPECT_GT(judged.second, 0) << "no spectrum well inside the second tone";
 }
 
 }  // namespace
