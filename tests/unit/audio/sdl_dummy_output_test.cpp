@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdlib>
+#include <ostream>
 #include <thread>
 #include <vector>
 
@@ -22,7 +23,7 @@ using test_audio::kSecondToneBand;
 
 // What a callback writes is heard one device buffer after it began.
 constexpr int64_t kDeviceBuffer = 2048;
-constexpr int64_t kWindow = 1024;     // samples a spectrum looks at
+constexpr int64_t kWindow = 1024;  // samples a spectrum looks at
 constexpr int64_t kToneLength = 26460;  // 0.6 s
 // Coding smears a tone's edges; spectra that near them are not judged.
 constexpr int64_t kEdge = 2048;
@@ -31,6 +32,11 @@ constexpr auto kGiveUp = std::chrono::seconds(60);
 constexpr int kPlays = 10;
 
 enum class Heard { Silence, FirstTone, SecondTone, Other };
+
+std::ostream& operator<<(std::ostream& out, Heard heard) {
+  const char* names[] = {"silence", "the first tone", "the second tone", "something else"};
+  return out << names[static_cast<int>(heard)];
+}
 
 Heard Classify(const float* bands) {
   if (std::all_of(bands, bands + 512, [](float b) { return b == 0.0f; })) return Heard::Silence;
@@ -59,14 +65,17 @@ struct Judged {
 void PlayOnce(const std::vector<unsigned char>& mp3, Judged& judged, std::chrono::steady_clock::time_point giveUp) {
   MusicStream* music = OpenMusicFromMemory(mp3.data(), static_cast<int32_t>(mp3.size()));
   ASSERT_TRUE(music->stream);
-  // Once the device has called back twice the heard position follows the
-  // buffers as described below.
-  int64_t before = 0;
+  // Until the device calls back the heard position is where the output
+  // stood before; once it has moved on by more than a buffer it follows the
+  // callbacks as described below.
+  int64_t start = 0;
+  Poll(start);
+  int64_t before = start;
   do {
     ASSERT_LT(std::chrono::steady_clock::now(), giveUp) << "the device never called back";
     Rest();
     ASSERT_EQ(Poll(before), Heard::Silence);
-  } while (before <= 0);
+  } while (before <= start + kDeviceBuffer);
   PlayMusic(music);
   int64_t after = 0;
   Poll(after);
