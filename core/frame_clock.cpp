@@ -35,8 +35,12 @@ FrameClock::FrameClock(const TimeSource& source, SpeedUpKeyQuery speedUp)
 }
 
 FrameClock::~FrameClock() {
-  current = covered;
-  if (current) current->Restart();
+  // Mostly the newest goes first; a clock a whole test suite holds may
+  // outlive one made after it, which then leaves the chain from within.
+  FrameClock** link = &current;
+  while (*link != this) link = &(*link)->covered;
+  *link = covered;
+  if (link == &current && current) current->Restart();
 }
 
 void FrameClock::Restart() { lastTick = source.Now(); }

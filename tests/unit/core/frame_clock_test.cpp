@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <memory>
+
 #include "core/frame_clock.h"
 
 #include "app/keyboard.h"
@@ -61,6 +63,13 @@ TEST(FrameClock, TheCoveredClockRestartsWhenTheRunsClockGoes) {
   }
   outer.Frame(10000);
   EXPECT_FLOAT_EQ(frameDelta, 0.01f);
+
+  // One that outlives a clock made after it: the newer one serves on.
+  auto older = std::make_unique<FakeClock>();
+  FakeClock newer;
+  older.reset();
+  newer.Frame(30000);
+  EXPECT_FLOAT_EQ(frameDelta, 0.03f);
 }
 
 TEST(Keyboard, RepeatStaysDownAndCodesWrapAt256) {
