@@ -40,8 +40,13 @@ class CaptureSession {
     bool picture;
   };
 
+  // The run itself, from the way to its start to the last readback
+  // written: 0, 1 or 2 as Run.
   int RunFrames();
+  // The frames that count, each read back when it is written; false on a
+  // failure, reported.
   bool StepFrames(FixedStepRun& run, Progress& progress);
+  // One frame; waited for and timed when timings are asked for.
   void StepTimed(FixedStepRun& run, long frame);
   // Starts a read of the frame just drawn; with every slot in flight the
   // oldest has to land first.
