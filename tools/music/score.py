@@ -289,5 +289,12 @@ ACCENTS = {
 DELAY = dict(time=0.375, feedback=0.42, damping=4500.0)
 REVERB = dict(length=3.5, rt60=2.3, predelay=0.025, damping=7000.0)
 RESTRAINT = dict(freq=4306.6, q=2.0, gain_db=-10.0)
-MASTER = dict(lufs=-14.0, true_peak_db=-1.6)
+# The master's four levelling gains (dB) are those it measured on the mix
+# before the ending was re-timed, kept so that the music up to the dive, and
+# every value the picture reads from it, stays sample for sample as it was;
+# the new ending moves the integrated loudness by a few hundredths of a LU.
+# Remove gains_db to measure them afresh after changing the body of the mix.
+MASTER = dict(lufs=-14.0, true_peak_db=-1.6,
+              gains_db=(-0.6969738188571419, 0.07665124223414743,
+                        0.003399448610554856, 0.00015558574790652813))
 SEED = 1608
