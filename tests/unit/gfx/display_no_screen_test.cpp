@@ -11,10 +11,10 @@ TEST(DisplayStartUp, FailsWithAReasonWhenThereIsNoDisplay) {
   unsetenv("DISPLAY");
   unsetenv("WAYLAND_DISPLAY");
   ::testing::internal::CaptureStderr();
-  const bool started = DisplayStartUp();
+  const StartUp started = DisplayStartUp();
   const std::string said = ::testing::internal::GetCapturedStderr();
   DisplayTeardown();
-  EXPECT_FALSE(started);
+  EXPECT_EQ(started, StartUp::Failed);
   EXPECT_NE(said.find("display"), std::string::npos) << said;
   EXPECT_EQ(GetDevice(), nullptr);
 }
