@@ -1,9 +1,11 @@
 #include <SDL.h>
 
 #include <cstring>
+#include <optional>
 
 #include "platform/gfx/gl_device.h"
 #include "platform/gfx/gl_device_impl.h"
+#include "platform/os/quiet_stderr.h"
 
 namespace gfx {
 namespace {
@@ -85,11 +87,15 @@ bool Fail(std::string* error, const std::string& what) {
 }  // namespace
 
 std::unique_ptr<VideoSystem> VideoSystem::Open(std::string* error) {
+  // The drivers tried before the one that works (or the fallback) say on
+  // stderr why they could not connect; what counts is said below.
+  std::optional<os::QuietStderr> quiet(std::in_place);
   if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
     Fail(error, "cannot open the video system");
     return nullptr;
   }
   // Without a display SDL falls back to drivers that show nothing.
+  quiet.reset();
   const char* driver = SDL_GetCurrentVideoDriver();
   if (!driver || std::strcmp(driver, "offscreen") == 0 || std::strcmp(driver, "dummy") == 0) {
     if (error)
