@@ -1,5 +1,6 @@
 #include <SDL.h>
 
+#include <cstdlib>
 #include <cstring>
 #include <optional>
 
@@ -79,6 +80,8 @@ void SetIcon(SDL_Window* window, const ImageData& icon) {
   SDL_FreeSurface(surface);
 }
 
+constexpr const char* kWindowClass = "kelvane";
+
 bool Fail(std::string* error, const std::string& what) {
   if (error) *error = what + ": " + SDL_GetError();
   return false;
@@ -90,6 +93,10 @@ std::unique_ptr<VideoSystem> VideoSystem::Open(std::string* error) {
   // The drivers tried before the one that works (or the fallback) say on
   // stderr why they could not connect; what counts is said below.
   std::optional<os::QuietStderr> quiet(std::in_place);
+  // The window manager's class, whatever the executable is called (SDL reads
+  // these from the environment); one the user set stays.
+  setenv("SDL_VIDEO_X11_WMCLASS", kWindowClass, 0);
+  setenv("SDL_VIDEO_WAYLAND_WMCLASS", kWindowClass, 0);
   if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
     Fail(error, "cannot open the video system");
     return nullptr;
