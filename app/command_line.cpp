@@ -12,6 +12,7 @@
 #include <map>
 #include <vector>
 
+#include "app/setup_dialog_model.h"
 #include "app/version.h"
 #include "core/effect_class.h"
 
@@ -85,8 +86,6 @@ bool ReadSize(const std::string& text, long low, long high, long& width, long& h
          ReadLong(text.substr(x + 1).c_str(), low, high, height);
 }
 
-constexpr const char* kAspectNames[] = {"4:3", "16:9", "16:10"};
-
 // A new option is one more row; the parser and the help read them all.
 constexpr OptionRow kOptions[] = {
     {"--effect", 0, "ID", OptionGroup::Playing, "after loading, play only the effect class ID instead of the presentation",
@@ -152,8 +151,9 @@ constexpr OptionRow kOptions[] = {
     {"--aspect", 0, "4:3|16:9|16:10", OptionGroup::Display,
      "aspect ratio of the picture; 4:3 letterboxes it (default: the desktop's, 16:9 in a capture)",
      [](CommandLine& options, const char* value, std::string& error) {
-       for (int32_t i = 0; i < 3; ++i) {
-         if (std::strcmp(value, kAspectNames[i]) == 0) {
+       const auto& names = SetupDialogModel::kAspectEntries;
+       for (int32_t i = 0; i < static_cast<int32_t>(names.size()); ++i) {
+         if (std::strcmp(value, names[static_cast<size_t>(i)]) == 0) {
            options.display.aspectIndex = i;
            options.capture.display.aspectIndex = i;
            return true;

@@ -12,6 +12,7 @@
 #include "app/keyboard.h"
 #include "app/main_loop.h"
 #include "app/presentation_run.h"
+#include "app/setup_dialog_model.h"
 #include "assets/music.h"
 #include "platform/input/events.h"
 
@@ -24,11 +25,10 @@ constexpr int kExitUsage = 2;
 
 // The options that make a run skip the dialog with these settings.
 std::vector<std::string> SettingsAsOptions(const DisplaySettings& settings) {
-  constexpr const char* kAspects[] = {"4:3", "16:9", "16:10"};
   return {settings.windowed ? "--windowed" : "--fullscreen",
           "--mode=" + std::to_string(static_cast<int>(settings.width)) + "x" +
               std::to_string(static_cast<int>(settings.height)) + "@" + std::to_string(settings.refreshRate),
-          std::string("--aspect=") + kAspects[settings.aspectIndex],
+          std::string("--aspect=") + SetupDialogModel::kAspectEntries[static_cast<size_t>(settings.aspectIndex)],
           settings.vsync ? "--vsync" : "--no-vsync",
           "--display=" + std::to_string(settings.display)};
 }
