@@ -13,7 +13,6 @@
 #include <vector>
 
 #include "app/setup_dialog_model.h"
-#include "app/version.h"
 #include "core/effect_class.h"
 
 
@@ -505,7 +504,7 @@ void PrintUsage(std::FILE* out) {
   PrintRow(out, "  2", "the command line was wrong");
 }
 
-void PrintVersion(std::FILE* out) { std::fprintf(out, "kelvane %s\n", kKelvaneVersion); }
+void PrintVersion(std::FILE* out, const char* version) { std::fprintf(out, "kelvane %s\n", version); }
 
 std::vector<OptionName> ListOptions() {
   std::vector<OptionName> names;

@@ -30,8 +30,9 @@ struct CommandLine {
 bool ParseCommandLine(int argc, const char* const* argv, CommandLine& options, std::string& error);
 // The help, wrapped at 80 columns.
 void PrintUsage(std::FILE* out);
-// "kelvane VERSION", one line.
-void PrintVersion(std::FILE* out);
+// "kelvane VERSION", one line. The version is the executable's alone
+// (app/version.h), so a new commit relinks nothing else.
+void PrintVersion(std::FILE* out, const char* version);
 // One line per registered effect class, by id: "11  CScroller".
 void PrintEffectClasses(std::FILE* out);
 

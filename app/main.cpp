@@ -13,6 +13,7 @@
 #include "app/main_loop.h"
 #include "app/presentation_run.h"
 #include "app/setup_dialog_model.h"
+#include "app/version.h"
 #include "assets/music.h"
 #include "platform/input/events.h"
 
@@ -83,7 +84,7 @@ int main(int argc, char** argv) {
     return kExitDone;
   }
   if (options.version) {
-    PrintVersion(stdout);
+    PrintVersion(stdout, kKelvaneVersion);
     return kExitDone;
   }
   if (options.listEffects) {

@@ -76,9 +76,8 @@ std::string Printed(void (*print)(std::FILE*)) {
 }
 
 TEST(CommandLine, VersionIsOneLine) {
-  const std::string version = Printed(PrintVersion);
-  EXPECT_EQ(version.rfind("kelvane ", 0), 0u) << version;
-  EXPECT_EQ(version.find('\n'), version.size() - 1) << version;
+  const std::string version = Printed([](std::FILE* out) { PrintVersion(out, "1.2.3 (v1.2-4-gabcdef0)"); });
+  EXPECT_EQ(version, "kelvane 1.2.3 (v1.2-4-gabcdef0)\n");
 }
 
 // What an option changes, to tell that both spellings of it did the same.
