@@ -32,6 +32,11 @@ TEST_F(PartyModeOnXvfb, TheWindowHasItsTitleIconAndClass) {
   EXPECT_NE(Output("xdotool getwindowgeometry " + window).find("800x600"), std::string::npos);
   Press(window, "Escape");
   EXPECT_EQ(kelvane.WaitForExit(15s), 0) << Log();
+  // Without a sound device (as in CI) one line of ours says so, and the
+  // drivers SDL tried say nothing.
+  EXPECT_EQ(Log().find("ALSA lib"), std::string::npos) << Log();
+  const size_t silent = Log().find("plays silently");
+  if (silent != std::string::npos) EXPECT_EQ(Log().find("plays silently", silent + 1), std::string::npos) << Log();
 }
 
 TEST_F(PartyModeOnXvfb, FullScreenAtAModeOpensWithoutTheDialog) {
