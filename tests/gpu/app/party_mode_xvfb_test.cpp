@@ -35,8 +35,11 @@ TEST_F(PartyModeOnXvfb, TheWindowHasItsTitleIconAndClass) {
   // Without a sound device (as in CI) one line of ours says so, and the
   // drivers SDL tried say nothing.
   EXPECT_EQ(Log().find("ALSA lib"), std::string::npos) << Log();
-  const size_t silent = Log().find("plays silently");
-  if (silent != std::string::npos) EXPECT_EQ(Log().find("plays silently", silent + 1), std::string::npos) << Log();
+  const std::string said = Log();
+  const size_t silent = said.find("plays silently");
+  if (silent != std::string::npos) {
+    EXPECT_EQ(said.find("plays silently", silent + 1), std::string::npos) << said;
+  }
 }
 
 TEST_F(PartyModeOnXvfb, FullScreenAtAModeOpensWithoutTheDialog) {
