@@ -11,6 +11,8 @@
 #include "platform/audio/sample_history.h"
 #include "platform/audio/spectrum_analyser.h"
 #include "platform/audio/stream.h"
+#include "platform/os/quiet_stderr.h"
+#include "platform/os/report.h"
 
 namespace audio {
 
@@ -39,6 +41,18 @@ class Output {
 
   bool Open() {
     if (device || clocked) return device != 0;
+    if (!OpenDevice()) {
+      os::Report("no sound device: the presentation plays silently");
+      return false;
+    }
+    SDL_PauseAudioDevice(device, 0);
+    return true;
+  }
+
+  // Every driver SDL tries says on stderr why it failed; our one line above
+  // says what it means.
+  bool OpenDevice() {
+    const os::QuietStderr quiet;
     if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) return false;
     SDL_AudioSpec wanted{};
     wanted.freq = kSampleRate;
@@ -59,7 +73,6 @@ class Output {
     // the callback began. Whatever a sound server adds beyond that is not
     // visible through SDL.
     latencyFrames = obtained.samples;
-    SDL_PauseAudioDevice(device, 0);
     return true;
   }
 
