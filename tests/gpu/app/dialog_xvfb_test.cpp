@@ -89,7 +89,7 @@ TEST_F(DialogOnXvfb, ClosingThePresentationWindowEndsTheRun) {
 // start at a fixed step, plays the last second in real time and closes by
 // itself.
 TEST_F(DialogOnXvfb, AStartPartWayPlaysOnToTheEndOfTheTimeline) {
-  Child kelvane;
+  xvfb::Child kelvane;
   ASSERT_TRUE(kelvane.Start({program.string(), "--start", "150"}, log));
   const std::string dialog = DialogWindow();
   ASSERT_FALSE(dialog.empty()) << "no dialog appeared\n" << Log();
