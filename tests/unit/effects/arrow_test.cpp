@@ -11,6 +11,7 @@
 #include "render/camera.h"
 #include "tests/support/effects/recorded_scene.h"
 #include "tests/support/effects/vertex_pairs.h"
+#include "tests/support/gfx/draw_states.h"
 
 namespace {
 
@@ -145,28 +146,26 @@ TEST_F(Arrow, FirstStepDrawsTheHeadAtTheOriginAndAShortStrip) {
   Device().ClearCalls();
   arrow.Render();
 
-  const std::vector<std::string> expected = {
-      "SetMatrix(Data\\FlatShaded.fx, g_mModel)",
-      "SetMatrix(Data\\FlatShaded.fx, g_mView)",
-      "SetMatrix(Data\\FlatShaded.fx, g_mProj)",
-      "SetMatrix(Data\\FlatShaded.fx, g_mModelView)",
-      "SetTechnique(Data\\FlatShaded.fx, RenderFlatShaded)",
-      "SetRenderState(CullMode, None)",
-      "SetVertexDeclaration(" + gfx::RecordingDevice::LabelOf(GetVertexLayout(PosCol).get()) + ")",
-      "Begin(Data\\FlatShaded.fx)",
-      "BeginPass(Data\\FlatShaded.fx, 0)",
-      "DrawPrimitiveUP(TriangleList, 1, 16)",
-      "DrawPrimitiveUP(TriangleStrip, 3, 16)",
-      "EndPass(Data\\FlatShaded.fx)",
-      "End(Data\\FlatShaded.fx)",
-  };
-  EXPECT_EQ(Device().CallStrings(), expected);
-  const std::vector<gfx::RecordedCall>& calls = Device().Calls();
-  ASSERT_EQ(calls.size(), expected.size());
-  EXPECT_EQ(calls[0].Floats(), std::vector<float>(Matrix4::Identity.Data(), Matrix4::Identity.Data() + 16));
-  EXPECT_EQ(calls[1].Floats(), std::vector<float>(camera->GetView().Data(), camera->GetView().Data() + 16));
-  EXPECT_EQ(calls[2].Floats(), std::vector<float>(camera->GetProjection().Data(), camera->GetProjection().Data() + 16));
-  EXPECT_EQ(calls[3].Floats(), calls[1].Floats()) << "the model is the identity: model x view is the view";
+  // Both draws flat-shaded, unculled, in the coloured layout, with the
+  // camera's view and projection and the identity as the model.
+  const std::vector<gfxtest::DrawState> states = gfxtest::DrawStates(Device().Calls());
+  ASSERT_EQ(states.size(), 2u);
+  const std::vector<float> identity(Matrix4::Identity.Data(), Matrix4::Identity.Data() + 16);
+  const std::vector<float> view(camera->GetView().Data(), camera->GetView().Data() + 16);
+  const std::vector<float> projection(camera->GetProjection().Data(), camera->GetProjection().Data() + 16);
+  for (const gfxtest::DrawState& state : states) {
+    EXPECT_EQ(state.effect, "Data\\FlatShaded.fx");
+    EXPECT_EQ(state.technique, "RenderFlatShaded");
+    EXPECT_EQ(state.pass, 0);
+    EXPECT_EQ(state.RenderState("CullMode"), "None");
+    EXPECT_EQ(state.vertexDeclaration, gfx::RecordingDevice::LabelOf(GetVertexLayout(PosCol).get()));
+    EXPECT_EQ(state.Floats("g_mModel"), identity);
+    EXPECT_EQ(state.Floats("g_mView"), view);
+    EXPECT_EQ(state.Floats("g_mProj"), projection);
+    EXPECT_EQ(state.Floats("g_mModelView"), view) << "the model is the identity: model x view is the view";
+  }
+  EXPECT_EQ(states[0].draw.ToString(), "DrawPrimitiveUP(TriangleList, 1, 16)");
+  EXPECT_EQ(states[1].draw.ToString(), "DrawPrimitiveUP(TriangleStrip, 3, 16)");
 
   const std::vector<RecordedDraw> draws = Draws();
   ASSERT_EQ(draws.size(), 2u);

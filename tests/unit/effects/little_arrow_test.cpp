@@ -11,6 +11,7 @@
 #include "render/camera.h"
 #include "tests/support/effects/effect_scene.h"
 #include "tests/support/effects/vertex_pairs.h"
+#include "tests/support/gfx/draw_states.h"
 
 namespace {
 
@@ -121,27 +122,28 @@ TEST_F(LittleArrow, DrawsHeadThenRibbonInHalfTransparentGrey) {
   ASSERT_EQ(arrow.vertexCount, 6);
   Device().ClearCalls();
   arrow.Render();
-  const std::vector<std::string> expected = {
-      "SetMatrix(Data\\FlatShaded.fx, g_mModel)",
-      "SetMatrix(Data\\FlatShaded.fx, g_mView)",
-      "SetMatrix(Data\\FlatShaded.fx, g_mProj)",
-      "SetMatrix(Data\\FlatShaded.fx, g_mModelView)",
-      "SetTechnique(Data\\FlatShaded.fx, RenderFlatShaded)",
-      "SetRenderState(ZEnable, true)",
-      "SetRenderState(ZWriteEnable, true)",
-      "SetRenderState(AlphaBlendEnable, true)",
-      "SetVertexDeclaration(" + gfx::RecordingDevice::LabelOf(GetVertexLayout(PosColTex).get()) + ")",
-      "Begin(Data\\FlatShaded.fx)",
-      "BeginPass(Data\\FlatShaded.fx, 0)",
-      "DrawPrimitiveUP(TriangleList, 1, 24)",
-      "DrawPrimitiveUP(TriangleStrip, 4, 24)",
-      "EndPass(Data\\FlatShaded.fx)",
-      "End(Data\\FlatShaded.fx)",
-  };
-  EXPECT_EQ(Device().CallStrings(), expected);
+  // Both draws flat-shaded, depth-tested and blended, in the coloured
+  // textured layout, through the camera.
+  const std::vector<gfxtest::DrawState> states = gfxtest::DrawStates(Device().Calls());
+  ASSERT_EQ(states.size(), 2u);
   CCamera* camera = GetCurrentCamera();
-  EXPECT_EQ(Device().Calls()[1].Floats(),
-            std::vector<float>(camera->GetView().Data(), camera->GetView().Data() + 16));
+  const std::vector<float> view(camera->GetView().Data(), camera->GetView().Data() + 16);
+  const std::vector<float> projection(camera->GetProjection().Data(), camera->GetProjection().Data() + 16);
+  for (const gfxtest::DrawState& state : states) {
+    EXPECT_EQ(state.effect, "Data\\FlatShaded.fx");
+    EXPECT_EQ(state.technique, "RenderFlatShaded");
+    EXPECT_EQ(state.pass, 0);
+    EXPECT_EQ(state.RenderState("ZEnable"), "true");
+    EXPECT_EQ(state.RenderState("ZWriteEnable"), "true");
+    EXPECT_EQ(state.RenderState("AlphaBlendEnable"), "true");
+    EXPECT_EQ(state.vertexDeclaration, gfx::RecordingDevice::LabelOf(GetVertexLayout(PosColTex).get()));
+    EXPECT_EQ(state.Floats("g_mView"), view);
+    EXPECT_EQ(state.Floats("g_mProj"), projection);
+    EXPECT_EQ(state.Floats("g_mModel").size(), 16u);
+    EXPECT_EQ(state.Floats("g_mModelView").size(), 16u);
+  }
+  EXPECT_EQ(states[0].draw.ToString(), "DrawPrimitiveUP(TriangleList, 1, 24)");
+  EXPECT_EQ(states[1].draw.ToString(), "DrawPrimitiveUP(TriangleStrip, 4, 24)");
 
   // The head: its base across the second-to-last pair, its tip along the
   // ribbon toward the last pair, as long as its base is wide.

@@ -16,6 +16,7 @@
 #include "render/camera.h"
 #include "support/core/isolated_registry.h"
 #include "tests/support/effects/effect_scene.h"
+#include "tests/support/gfx/draw_states.h"
 
 namespace {
 
@@ -286,36 +287,33 @@ TEST_F(Strip, DrawsEachSegmentInIndexOrderWithItsLabel) {
   strip->ribCount[9] = 1;
   Device().ClearCalls();
   strip->Render();
-  const std::string layout = gfx::RecordingDevice::LabelOf(GetVertexLayout(PosColTex).get());
-  auto label = [&](size_t segment) {
-    return "SetTexture(Data\\FlatShaded.fx, g_txScene, " +
-           gfx::RecordingDevice::LabelOf(GetTexture(strip->labelId[segment])->texture.get()) + ")";
-  };
-  const std::vector<std::string> expected = {
-      "SetMatrix(Data\\FlatShaded.fx, g_mModel)",
-      "SetMatrix(Data\\FlatShaded.fx, g_mView)",
-      "SetMatrix(Data\\FlatShaded.fx, g_mProj)",
-      "SetMatrix(Data\\FlatShaded.fx, g_mModelView)",
-      "SetTechnique(Data\\FlatShaded.fx, RenderFlatShadedTextured)",
-      "SetRenderState(ZEnable, true)",
-      "SetRenderState(ZWriteEnable, true)",
-      "SetRenderState(CullMode, None)",
-      "SetRenderState(AlphaBlendEnable, true)",
-      "SetVertexDeclaration(" + layout + ")",
-      label(2),
-      "Begin(Data\\FlatShaded.fx)",
-      "BeginPass(Data\\FlatShaded.fx, 0)",
-      "DrawPrimitiveUP(TriangleStrip, 16, 24)",
-      "EndPass(Data\\FlatShaded.fx)",
-      "End(Data\\FlatShaded.fx)",
-      label(5),
-      "Begin(Data\\FlatShaded.fx)",
-      "BeginPass(Data\\FlatShaded.fx, 0)",
-      "DrawPrimitiveUP(TriangleStrip, 6, 24)",
-      "EndPass(Data\\FlatShaded.fx)",
-      "End(Data\\FlatShaded.fx)",
-  };
-  EXPECT_EQ(Device().CallStrings(), expected);
+  // Segments 2 and 5, each with its own label, textured and unculled
+  // through the camera; the one of a single rib is left out.
+  const std::vector<gfxtest::DrawState> states = gfxtest::DrawStates(Device().Calls());
+  ASSERT_EQ(states.size(), 2u);
+  CCamera* camera = GetCurrentCamera();
+  const std::vector<float> view(camera->GetView().Data(), camera->GetView().Data() + 16);
+  const size_t segments[] = {2, 5};
+  for (size_t i = 0; i < states.size(); ++i) {
+    SCOPED_TRACE(i);
+    const gfxtest::DrawState& state = states[i];
+    EXPECT_EQ(state.effect, "Data\\FlatShaded.fx");
+    EXPECT_EQ(state.technique, "RenderFlatShadedTextured");
+    EXPECT_EQ(state.pass, 0);
+    EXPECT_EQ(state.RenderState("ZEnable"), "true");
+    EXPECT_EQ(state.RenderState("ZWriteEnable"), "true");
+    EXPECT_EQ(state.RenderState("CullMode"), "None");
+    EXPECT_EQ(state.RenderState("AlphaBlendEnable"), "true");
+    EXPECT_EQ(state.vertexDeclaration, gfx::RecordingDevice::LabelOf(GetVertexLayout(PosColTex).get()));
+    EXPECT_EQ(state.Floats("g_mView"), view);
+    EXPECT_EQ(state.Floats("g_mModel").size(), 16u);
+    EXPECT_EQ(state.Floats("g_mProj").size(), 16u);
+    EXPECT_EQ(state.Floats("g_mModelView").size(), 16u);
+    EXPECT_EQ(state.Texture("g_txScene"),
+              gfx::RecordingDevice::LabelOf(GetTexture(strip->labelId[segments[i]])->texture.get()));
+  }
+  EXPECT_EQ(states[0].draw.ToString(), "DrawPrimitiveUP(TriangleStrip, 16, 24)");
+  EXPECT_EQ(states[1].draw.ToString(), "DrawPrimitiveUP(TriangleStrip, 6, 24)");
   const RecordedDraw first = Draws().at(0);
   ASSERT_EQ(first.floats.size(), 18u * 6u);
   for (size_t v = 0; v < 18; ++v) {
