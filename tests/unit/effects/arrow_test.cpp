@@ -18,14 +18,9 @@ namespace {
 using scenetest::Centre;
 using scenetest::RecordedDraw;
 
-class Arrow : public scenetest::RecordedScene {
- protected:
-  // As at program start: the tests below build "the first arrow of a run".
-  void SetUp() override {
-    RecordedScene::SetUp();
-    ArrowRandom.state = CRandom::kInitialState;
-  }
-};
+// The scene starts each test as at program start: the tests below build
+// "the first arrow of a run".
+class Arrow : public scenetest::RecordedScene {};
 
 // The direction of the step that leaves pair `step`.
 Vector3 StepDirection(const CArrow& arrow, int32_t step) {

@@ -16,36 +16,21 @@
 #include "render/camera.h"
 #include "tests/support/effects/recorded_scene.h"
 #include "tests/support/effects/scene_data.h"
+#include "tests/support/os/data_folder.h"
 
 namespace {
 
 constexpr TextureId kMissingLabel = TextureId::LeftO0;
-
-// Damaged copies of the "08" picture and of one label in place of the real
-// ones (the others stay those built in), for the life of the test program.
-class DamagedPictures {
- public:
-  DamagedPictures() : folder(std::filesystem::temp_directory_path() / ("kv_damaged_" + std::to_string(::getpid()))) {
-    std::filesystem::create_directories(folder);
-    for (const char* file : {"08.png", "left_o_0.png"}) std::ofstream(folder / file) << "!";
-    setenv("KELVANE_DATA", folder.c_str(), 1);
-  }
-  ~DamagedPictures() {
-    unsetenv("KELVANE_DATA");
-    std::error_code ignored;
-    std::filesystem::remove_all(folder, ignored);
-  }
-
- private:
-  std::filesystem::path folder;
-};
 
 class CentralSceneWithoutSomePictures : public scenetest::RecordedScene {
  protected:
   static void SetUpTestSuite() {
     // After the stand-in pictures, which it replaces.
     RecordedScene::SetUpTestSuite();
-    static DamagedPictures damaged;
+    // Damaged copies of the "08" picture and of one label in place of the
+    // real ones (the others stay those built in), for the test program.
+    static DataFolder damaged("damaged");
+    for (const char* file : {"08.png", "left_o_0.png"}) damaged.Write(file, "!");
     scenetest::PreloadEverything();
   }
 };

@@ -21,14 +21,8 @@ using scenetest::RecordedDraw;
 constexpr float kSixtieth = 1.0f / 60.0f;
 constexpr float kPi = 3.1415927f;
 
-class LittleArrow : public scenetest::EffectScene<CLittleArrow, EffectClassId::LittleArrow> {
- protected:
-  // As at program start: "the first little arrow of a run".
-  void SetUp() override {
-    EffectScene::SetUp();
-    LittleArrowRandom.state = CRandom::kInitialState;
-  }
-};
+// As at program start: "the first little arrow of a run".
+class LittleArrow : public scenetest::EffectScene<CLittleArrow, EffectClassId::LittleArrow> {};
 
 TEST_F(LittleArrow, ArrowsOfARunDrawTheirShapeFromOneGenerator) {
   CLittleArrow first(Vector3::Zero, 0.0f);

@@ -27,21 +27,9 @@ constexpr float kRibPeriod = 0.016666668f;
 constexpr float kHalfTurn = 3.141575052390806f;
 
 // Each strip starts from the generators' program-start states, with no
-// objects on show and no zoom text.
+// objects on show and no zoom text (the scene's reset).
 class Strip : public scenetest::EffectScene<CStrip, EffectClassId::Strip> {
  protected:
-  void SetUp() override {
-    EffectScene::SetUp();
-    StripRandom.state = CRandom::kInitialState;
-    LittleArrowRandom.state = CRandom::kInitialState;
-    logoObjects.clear();
-    zoomTextStarted = false;
-  }
-  void TearDown() override {
-    logoObjects.clear();
-    zoomTextStarted = false;
-    EffectScene::TearDown();
-  }
   // The timeline runs it for 80 s.
   CStrip* Start(float duration = 80.0f) { return EffectScene::Start(duration); }
   int32_t TotalRibs(const CStrip& strip) const {

@@ -48,11 +48,6 @@ Matrix4 Product(const Matrix4& first, const Matrix4& then) {
 
 class ZoomText : public scenetest::EffectScene<CZoomText, EffectClassId::ZoomText> {
  protected:
-  void SetUp() override {
-    EffectScene::SetUp();
-    zoomTextStarted = false;
-  }
-
   // For the built-in 35 s.
   CZoomText* Start() { return EffectScene::Start(35.0f); }
 
