@@ -8,6 +8,8 @@
 
 namespace gfxtest {
 
+using StateValues = std::map<std::string, std::string>;
+
 // What a draw on a recording device was made with, folded from the calls
 // before it: tests of it stand whatever order the states came in. Device
 // states and the vertex layout count from where they were set; an effect's
@@ -18,7 +20,7 @@ struct DrawState {
   std::string effect;      // the effect whose pass is open, "" for none
   std::string technique;
   int32_t pass = -1;
-  std::map<std::string, std::string> renderStates;  // "CullMode" -> "None": those set in the record
+  StateValues renderStates;  // "CullMode" -> "None": those set in the record
   std::string vertexDeclaration;                    // its label; "" when none was set in the record
   // Parameter -> the call that set it last: SetMatrix, SetFloat,
   // SetFloatArray or SetTexture, its data and readable arguments.
@@ -31,6 +33,12 @@ struct DrawState {
   // The state's value name, "" when the record did not set it.
   std::string RenderState(const std::string& state) const;
 };
+
+// A matrix's 16 floats, as DrawState::Floats gives a matrix parameter.
+template <typename M>
+std::vector<float> FloatsOf(const M& matrix) {
+  return {matrix.Data(), matrix.Data() + 16};
+}
 
 // One entry per draw, in order.
 std::vector<DrawState> DrawStates(const std::vector<gfx::RecordedCall>& calls);

@@ -145,19 +145,17 @@ TEST_F(Arrow, FirstStepDrawsTheHeadAtTheOriginAndAShortStrip) {
   // camera's view and projection and the identity as the model.
   const std::vector<gfxtest::DrawState> states = gfxtest::DrawStates(Device().Calls());
   ASSERT_EQ(states.size(), 2u);
-  const std::vector<float> identity(Matrix4::Identity.Data(), Matrix4::Identity.Data() + 16);
-  const std::vector<float> view(camera->GetView().Data(), camera->GetView().Data() + 16);
-  const std::vector<float> projection(camera->GetProjection().Data(), camera->GetProjection().Data() + 16);
+  using gfxtest::FloatsOf;
   for (const gfxtest::DrawState& state : states) {
     EXPECT_EQ(state.effect, "Data\\FlatShaded.fx");
     EXPECT_EQ(state.technique, "RenderFlatShaded");
     EXPECT_EQ(state.pass, 0);
-    EXPECT_EQ(state.RenderState("CullMode"), "None");
+    EXPECT_EQ(state.renderStates, (gfxtest::StateValues{{"CullMode", "None"}}));
     EXPECT_EQ(state.vertexDeclaration, gfx::RecordingDevice::LabelOf(GetVertexLayout(PosCol).get()));
-    EXPECT_EQ(state.Floats("g_mModel"), identity);
-    EXPECT_EQ(state.Floats("g_mView"), view);
-    EXPECT_EQ(state.Floats("g_mProj"), projection);
-    EXPECT_EQ(state.Floats("g_mModelView"), view) << "the model is the identity: model x view is the view";
+    EXPECT_EQ(state.Floats("g_mModel"), FloatsOf(Matrix4::Identity));
+    EXPECT_EQ(state.Floats("g_mView"), FloatsOf(camera->GetView()));
+    EXPECT_EQ(state.Floats("g_mProj"), FloatsOf(camera->GetProjection()));
+    EXPECT_EQ(state.Floats("g_mModelView"), FloatsOf(camera->GetView())) << "the model is the identity: model x view is the view";
   }
   EXPECT_EQ(states[0].draw.ToString(), "DrawPrimitiveUP(TriangleList, 1, 16)");
   EXPECT_EQ(states[1].draw.ToString(), "DrawPrimitiveUP(TriangleStrip, 3, 16)");

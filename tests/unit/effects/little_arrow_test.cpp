@@ -121,18 +121,15 @@ TEST_F(LittleArrow, DrawsHeadThenRibbonInHalfTransparentGrey) {
   const std::vector<gfxtest::DrawState> states = gfxtest::DrawStates(Device().Calls());
   ASSERT_EQ(states.size(), 2u);
   CCamera* camera = GetCurrentCamera();
-  const std::vector<float> view(camera->GetView().Data(), camera->GetView().Data() + 16);
-  const std::vector<float> projection(camera->GetProjection().Data(), camera->GetProjection().Data() + 16);
   for (const gfxtest::DrawState& state : states) {
     EXPECT_EQ(state.effect, "Data\\FlatShaded.fx");
     EXPECT_EQ(state.technique, "RenderFlatShaded");
     EXPECT_EQ(state.pass, 0);
-    EXPECT_EQ(state.RenderState("ZEnable"), "true");
-    EXPECT_EQ(state.RenderState("ZWriteEnable"), "true");
-    EXPECT_EQ(state.RenderState("AlphaBlendEnable"), "true");
+    EXPECT_EQ(state.renderStates,
+              (gfxtest::StateValues{{"ZEnable", "true"}, {"ZWriteEnable", "true"}, {"AlphaBlendEnable", "true"}}));
     EXPECT_EQ(state.vertexDeclaration, gfx::RecordingDevice::LabelOf(GetVertexLayout(PosColTex).get()));
-    EXPECT_EQ(state.Floats("g_mView"), view);
-    EXPECT_EQ(state.Floats("g_mProj"), projection);
+    EXPECT_EQ(state.Floats("g_mView"), gfxtest::FloatsOf(camera->GetView()));
+    EXPECT_EQ(state.Floats("g_mProj"), gfxtest::FloatsOf(camera->GetProjection()));
     EXPECT_EQ(state.Floats("g_mModel").size(), 16u);
     EXPECT_EQ(state.Floats("g_mModelView").size(), 16u);
   }

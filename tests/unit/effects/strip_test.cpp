@@ -280,7 +280,6 @@ TEST_F(Strip, DrawsEachSegmentInIndexOrderWithItsLabel) {
   const std::vector<gfxtest::DrawState> states = gfxtest::DrawStates(Device().Calls());
   ASSERT_EQ(states.size(), 2u);
   CCamera* camera = GetCurrentCamera();
-  const std::vector<float> view(camera->GetView().Data(), camera->GetView().Data() + 16);
   const size_t segments[] = {2, 5};
   for (size_t i = 0; i < states.size(); ++i) {
     SCOPED_TRACE(i);
@@ -288,12 +287,12 @@ TEST_F(Strip, DrawsEachSegmentInIndexOrderWithItsLabel) {
     EXPECT_EQ(state.effect, "Data\\FlatShaded.fx");
     EXPECT_EQ(state.technique, "RenderFlatShadedTextured");
     EXPECT_EQ(state.pass, 0);
-    EXPECT_EQ(state.RenderState("ZEnable"), "true");
-    EXPECT_EQ(state.RenderState("ZWriteEnable"), "true");
-    EXPECT_EQ(state.RenderState("CullMode"), "None");
-    EXPECT_EQ(state.RenderState("AlphaBlendEnable"), "true");
+    EXPECT_EQ(state.renderStates, (gfxtest::StateValues{{"ZEnable", "true"},
+                                               {"ZWriteEnable", "true"},
+                                               {"CullMode", "None"},
+                                               {"AlphaBlendEnable", "true"}}));
     EXPECT_EQ(state.vertexDeclaration, gfx::RecordingDevice::LabelOf(GetVertexLayout(PosColTex).get()));
-    EXPECT_EQ(state.Floats("g_mView"), view);
+    EXPECT_EQ(state.Floats("g_mView"), gfxtest::FloatsOf(camera->GetView()));
     EXPECT_EQ(state.Floats("g_mModel").size(), 16u);
     EXPECT_EQ(state.Floats("g_mProj").size(), 16u);
     EXPECT_EQ(state.Floats("g_mModelView").size(), 16u);
