@@ -120,7 +120,7 @@ TEST_P(TextureAheadWithoutLoaderThread, IsCopiedInWhenFinishedAndMatchesTheMainT
 
 INSTANTIATE_TEST_SUITE_P(Contexts, TextureAheadWithoutLoaderThread, ::testing::Values(false, true),
                          [](const ::testing::TestParamInfo<bool>& param) {
-                           return param.param ? "SharedContextRefused" : "NoSharedContext";
+                           return param.param ? "Refused" : "NoneShared";
                          });
 
 TEST_F(TextureAheadTest, AnInconsistentPictureIsLeftToTheCaller) {

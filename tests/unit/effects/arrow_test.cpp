@@ -12,6 +12,7 @@
 #include "tests/support/effects/recorded_scene.h"
 #include "tests/support/effects/vertex_pairs.h"
 #include "tests/support/gfx/draw_states.h"
+#include "tests/support/core/case_name.h"
 
 namespace {
 
@@ -101,6 +102,7 @@ TEST_F(Arrow, ArrowsOfARunShareOneGenerator) {
 }
 
 struct RevealCase {
+  const char* name;
   std::vector<float> deltas;
   int32_t revealedCount;
 };
@@ -122,14 +124,17 @@ TEST_P(ArrowReveal, TwoStepsEverySixtiethNeverPastTheEnd) {
 constexpr float kSixtieth = 1.0f / 60.0f;
 
 INSTANTIATE_TEST_SUITE_P(Deltas, ArrowReveal,
-                         ::testing::Values(RevealCase{{kSixtieth}, 4}, RevealCase{{0.01f}, 0},
-                                           RevealCase{{0.01f, 0.01f}, 4},
-                                           RevealCase{{kSixtieth, kSixtieth, kSixtieth}, 12},
-                                           RevealCase{{1.0f}, 240}, RevealCase{{34.0f}, 8160},
-                                           RevealCase{{34.14f}, 8188}, RevealCase{{1e6f}, 8188},
-                                           RevealCase{{1e30f}, 8188},
-                                           RevealCase{{std::numeric_limits<float>::infinity()}, 8188},
-                                           RevealCase{{30.0f, 30.0f, 30.0f}, 8188}));
+                         ::testing::Values(RevealCase{"OneSixtieth", {kSixtieth}, 4}, RevealCase{"TenMs", {0.01f}, 0},
+                                           RevealCase{"TwoTenMs", {0.01f, 0.01f}, 4},
+                                           RevealCase{"ThreeSixtieths", {kSixtieth, kSixtieth, kSixtieth}, 12},
+                                           RevealCase{"OneSecond", {1.0f}, 240},
+                                           RevealCase{"ThirtyFour", {34.0f}, 8160},
+                                           RevealCase{"PastTheEnd", {34.14f}, 8188},
+                                           RevealCase{"Million", {1e6f}, 8188},
+                                           RevealCase{"Huge", {1e30f}, 8188},
+                                           RevealCase{"Infinite", {std::numeric_limits<float>::infinity()}, 8188},
+                                           RevealCase{"ThreeLong", {30.0f, 30.0f, 30.0f}, 8188}),
+                         CaseName());
 
 TEST_F(Arrow, FirstStepDrawsTheHeadAtTheOriginAndAShortStrip) {
   CArrow arrow;

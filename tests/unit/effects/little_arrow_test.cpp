@@ -12,6 +12,7 @@
 #include "tests/support/effects/effect_scene.h"
 #include "tests/support/effects/vertex_pairs.h"
 #include "tests/support/gfx/draw_states.h"
+#include "tests/support/core/case_name.h"
 
 namespace {
 
@@ -51,6 +52,7 @@ TEST_F(LittleArrow, OneMadeByTheRegistryDrawsNoRandomNumbersAndStillWorks) {
 }
 
 struct GrowthCase {
+  const char* name;
   std::vector<float> deltas;
   float length;
   int32_t vertexCount;
@@ -74,11 +76,14 @@ TEST_P(LittleArrowGrowth, TwoHundredStepsASecondUpToFourHundred) {
 std::vector<float> Frames(int count, float dt) { return std::vector<float>(static_cast<size_t>(count), dt); }
 
 INSTANTIATE_TEST_SUITE_P(Deltas, LittleArrowGrowth,
-                         ::testing::Values(GrowthCase{{kSixtieth}, 200.0f / 60.0f, 6},
-                                           GrowthCase{{0.004f}, 0.8f, 0}, GrowthCase{{0.01f}, 2.0f, 4},
-                                           GrowthCase{Frames(120, kSixtieth), 400.0f, 800},
-                                           GrowthCase{{2.0f}, 400.0f, 800}, GrowthCase{{1.9f, 7.0f}, 400.0f, 800},
-                                           GrowthCase{{1e30f}, 400.0f, 800}));
+                         ::testing::Values(GrowthCase{"OneSixtieth", {kSixtieth}, 200.0f / 60.0f, 6},
+                                           GrowthCase{"FourMs", {0.004f}, 0.8f, 0},
+                                           GrowthCase{"TenMs", {0.01f}, 2.0f, 4},
+                                           GrowthCase{"TwoSecondsOfSixtieths", Frames(120, kSixtieth), 400.0f, 800},
+                                           GrowthCase{"TwoSeconds", {2.0f}, 400.0f, 800},
+                                           GrowthCase{"TwoLong", {1.9f, 7.0f}, 400.0f, 800},
+                                           GrowthCase{"Huge", {1e30f}, 400.0f, 800}),
+                         CaseName());
 
 TEST_F(LittleArrow, GrowsFromItsBaseAlongItsHeadingWideningTowardTheTip) {
   for (float heading : {0.0f, kPi / 2.0f, kPi, -2.0f}) {

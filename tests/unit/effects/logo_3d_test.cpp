@@ -17,6 +17,7 @@
 #include "render/scene_targets.h"
 #include "render/texture.h"
 #include "tests/support/effects/showcase_calls.h"
+#include "tests/support/core/case_name.h"
 
 namespace showcasetest {
 namespace {
@@ -208,7 +209,7 @@ struct SweepCase {
 
 class ShowcaseSweeps : public ShowcaseCalls, public ::testing::WithParamInterface<SweepCase> {};
 
-TEST_P(ShowcaseSweeps, TheWireframeSweepNeedsTheOverlayAndTheBandAndLeavesFillAndAlphaTestAsBefore) {
+TEST_P(ShowcaseSweeps, WireframeNeedsOverlayAndBandAndKeepsFillAndAlphaTest) {
   const SweepCase& c = GetParam();
   if (c.music) {
     PlayLoudMusic();
@@ -251,7 +252,7 @@ INSTANTIATE_TEST_SUITE_P(Conditions, ShowcaseSweeps,
                                            SweepCase{"OverlayInSilence", true, false, false},
                                            SweepCase{"MusicWithoutOverlay", false, true, false},
                                            SweepCase{"Neither", false, false, false}),
-                         [](const auto& param) { return std::string(param.param.name); });
+                         CaseName());
 
 }  // namespace
 }  // namespace showcasetest

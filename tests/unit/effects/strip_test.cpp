@@ -17,6 +17,7 @@
 #include "support/core/isolated_registry.h"
 #include "tests/support/effects/effect_scene.h"
 #include "tests/support/gfx/draw_states.h"
+#include "tests/support/core/case_name.h"
 
 namespace {
 
@@ -224,6 +225,7 @@ TEST_F(Strip, PlacementBeyondTheFortiethIsIgnored) {
 // --- Ribs and segments ---
 
 struct RibCase {
+  const char* name;
   float dt;
   int32_t ribs;
 };
@@ -247,8 +249,10 @@ TEST_P(StripRibs, OneRibPerWholePeriodAllWhereTheHeadIs) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Deltas, StripRibs,
-                         ::testing::Values(RibCase{0.01f, 0}, RibCase{kRibPeriod, 1}, RibCase{0.025f, 1},
-                                           RibCase{0.05f, 2}, RibCase{0.1f, 6}));
+                         ::testing::Values(RibCase{"TenMs", 0.01f, 0}, RibCase{"OnePeriod", kRibPeriod, 1},
+                                           RibCase{"TwentyFiveMs", 0.025f, 1},
+                                           RibCase{"FiftyMs", 0.05f, 2}, RibCase{"Tenth", 0.1f, 6}),
+                         CaseName());
 
 TEST_F(Strip, SegmentOfNoneOrOneRibIsNotDrawn) {
   CStrip* strip = Start();
@@ -433,6 +437,7 @@ TEST_F(Strip, CameraHoversOverTheHeadLooksStraightDownAndSways) {
 }
 
 struct LongFrameCase {
+  const char* name;
   bool ending;
   float dt;
   float height;
@@ -457,10 +462,12 @@ TEST_P(StripLongFrame, CameraHeightEasesWithoutOvershooting) {
 
 INSTANTIATE_TEST_SUITE_P(
     Deltas, StripLongFrame,
-    ::testing::Values(LongFrameCase{false, 0.1f, 120.0f + (8.0f - 120.0f) * 0.8f},
-                      LongFrameCase{false, 0.125f, 8.0f}, LongFrameCase{false, 10.0f, 8.0f},
-                      LongFrameCase{true, 0.1f, 120.0f + (0.25f - 120.0f) * 0.6f},
-                      LongFrameCase{true, 10.0f, 0.25f}));
+    ::testing::Values(LongFrameCase{"RunningTenth", false, 0.1f, 120.0f + (8.0f - 120.0f) * 0.8f},
+                      LongFrameCase{"RunningEighth", false, 0.125f, 8.0f},
+                      LongFrameCase{"RunningTen", false, 10.0f, 8.0f},
+                      LongFrameCase{"EndingTenth", true, 0.1f, 120.0f + (0.25f - 120.0f) * 0.6f},
+                      LongFrameCase{"EndingTen", true, 10.0f, 0.25f}),
+    CaseName());
 
 TEST_F(Strip, AfterTheScriptNoRibsNoArrowsButTheCameraGoesOn) {
   CStrip* strip = Start();
