@@ -73,7 +73,7 @@ constexpr uint32_t kWhite = 0xFFFFFF, kBlack = 0x000000, kBar = scenetest::kBarC
 
 class LoadingWipeAt : public LoadingWipe, public ::testing::WithParamInterface<WipeCase> {};
 
-TEST_P(LoadingWipeAt, TipPointsLeftAndTheBodyFollowsItsUprightEdge) {
+TEST_P(LoadingWipeAt, TipPointsLeftAndTheBodyFollows) {
   const std::vector<uint8_t> rgba = Draw(GetParam().wipeX);
   ASSERT_EQ(rgba.size(), size_t{kWidth} * kHeight * 4);
   for (const Point& p : GetParam().points) {

@@ -130,7 +130,7 @@ TEST_F(Draw2DPixels, PostProcessQuadCopiesATextureAndATargetByteForByte) {
 // A quad of alpha 0 is dropped only where it could not change a byte:
 // under source-alpha blending or an alpha test that fails it. Without
 // either it still writes its colour and its zero alpha.
-TEST_F(Draw2DPixels, TransparentQuadsChangeTheTargetOnlyWithoutBlendingOrAlphaTest) {
+TEST_F(Draw2DPixels, TransparentQuadsChangeTargetOnlyUnblendedAndUntested) {
   struct Case {
     const char* name;
     bool blend, alphaTest;

@@ -35,7 +35,7 @@ class CentralSceneWithoutSomePictures : public scenetest::RecordedScene {
   }
 };
 
-TEST_F(CentralSceneWithoutSomePictures, FlyInWithoutItsPictureStillCarriesTheCamera) {
+TEST_F(CentralSceneWithoutSomePictures, FlyInWithoutPictureStillCarriesCamera) {
   ASSERT_EQ(GetTexture(TextureId::Logo08), nullptr);
   auto* logo = dynamic_cast<C08Logo*>(CreateEffect(EffectClassId::Logo08, 1.0f));
   demo->AddEffect(logo);
@@ -46,7 +46,7 @@ TEST_F(CentralSceneWithoutSomePictures, FlyInWithoutItsPictureStillCarriesTheCam
   EXPECT_EQ(GetCurrentCamera()->GetPosition().z, 120.0f) << "so the strip takes it over from there";
 }
 
-TEST_F(CentralSceneWithoutSomePictures, StripLeavesOutOnlyTheSegmentsWithoutALabel) {
+TEST_F(CentralSceneWithoutSomePictures, StripLeavesOutOnlyUnlabelledSegments) {
   ASSERT_EQ(GetTexture(kMissingLabel), nullptr);
   auto* strip = dynamic_cast<CStrip*>(CreateEffect(EffectClassId::Strip, 80.0f));
   demo->AddEffect(strip);

@@ -89,7 +89,7 @@ void PrintTo(const WipeCase& c, std::ostream* out) { *out << "fade " << c.fade; 
 
 class InfoTextWipe : public InfoText, public ::testing::WithParamInterface<WipeCase> {};
 
-TEST_P(InfoTextWipe, LeftEdgeComesWithTheFirstUnitAndTheRightWithTheThird) {
+TEST_P(InfoTextWipe, LeftEdgeInFirstUnitRightInThird) {
   CInfoText* panel = Start();
   panel->fade = GetParam().fade;
   const std::vector<RecordedDraw> draws = RenderDraws(panel);

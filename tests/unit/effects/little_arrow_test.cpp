@@ -65,7 +65,7 @@ void PrintTo(const GrowthCase& c, std::ostream* out) {
 
 class LittleArrowGrowth : public LittleArrow, public ::testing::WithParamInterface<GrowthCase> {};
 
-TEST_P(LittleArrowGrowth, TwoHundredStepsASecondUpToFourHundred) {
+TEST_P(LittleArrowGrowth, TwoHundredStepsASecondUpTo400) {
   CLittleArrow arrow(Vector3(1.0f, 2.0f, 3.0f), 0.5f);
   arrow.SetDuration(8.0f);
   for (float dt : GetParam().deltas) arrow.Update(dt);
@@ -79,7 +79,7 @@ INSTANTIATE_TEST_SUITE_P(Deltas, LittleArrowGrowth,
                          ::testing::Values(GrowthCase{"OneSixtieth", {kSixtieth}, 200.0f / 60.0f, 6},
                                            GrowthCase{"FourMs", {0.004f}, 0.8f, 0},
                                            GrowthCase{"TenMs", {0.01f}, 2.0f, 4},
-                                           GrowthCase{"TwoSecondsOfSixtieths", Frames(120, kSixtieth), 400.0f, 800},
+                                           GrowthCase{"Sixtieths2s", Frames(120, kSixtieth), 400.0f, 800},
                                            GrowthCase{"TwoSeconds", {2.0f}, 400.0f, 800},
                                            GrowthCase{"TwoLong", {1.9f, 7.0f}, 400.0f, 800},
                                            GrowthCase{"Huge", {1e30f}, 400.0f, 800}),

@@ -42,7 +42,7 @@ struct FlyInCase {
 
 class Logo08FlyIn : public Logo08, public ::testing::WithParamInterface<FlyInCase> {};
 
-TEST_P(Logo08FlyIn, FirstFrameClosesOnTheSquareAndLooksStraightDown) {
+TEST_P(Logo08FlyIn, FirstFrameClosesInAndLooksStraightDown) {
   C08Logo* logo = Start();
   logo->Update(GetParam().dt);
   ExpectNear(logo->cameraPosition, GetParam().position, 1e-4f);

@@ -39,7 +39,7 @@ class ShowcaseWithoutSomeAssets : public ShowcaseCalls {
   }
 };
 
-TEST_F(ShowcaseWithoutSomeAssets, AnObjectWithoutItsMeshOrMapIsLeftOutOfBothSweeps) {
+TEST_F(ShowcaseWithoutSomeAssets, ObjectWithoutMeshOrMapIsLeftOut) {
   ASSERT_EQ(GetMesh(logoObjectKinds[kShip].meshId), nullptr);
   ASSERT_EQ(GetTexture(logoObjectKinds[kKeys].textureId), nullptr);
   ASSERT_NE(GetMesh(logoObjectKinds[kKeys].meshId), nullptr);

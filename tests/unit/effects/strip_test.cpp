@@ -74,7 +74,7 @@ TEST_F(Strip, StartsWithFirstLabelsAndTheScoutTwoSecondsAhead) {
 
 // --- The script ---
 
-TEST(StripPath, StraightCommandLastsUntilItsSecondIsOverAndTheNextStraightSpawns) {
+TEST(StripPath, StraightLastsItsSecondThenTheNextOneSpawns) {
   PathFollower follower;
   int frames = 0;
   bool spawned = false;
@@ -138,7 +138,7 @@ TEST(StripPath, FollowerAtTheEndOfTheScriptStaysPut) {
   EXPECT_EQ(follower.stepIndex, StripCommandCount);
 }
 
-TEST_F(Strip, WholeScriptSpawnsAnArrowPerStraightRunAndPlacesEveryObjectKindInOrder) {
+TEST_F(Strip, ScriptSpawnsArrowPerStraightAndPlacesEveryKindInOrder) {
   CStrip* strip = Start();
   float lowest = strip->followTarget.y;
   bool headedBackUp = false;
@@ -449,7 +449,7 @@ void PrintTo(const LongFrameCase& c, std::ostream* out) {
 
 class StripLongFrame : public Strip, public ::testing::WithParamInterface<LongFrameCase> {};
 
-TEST_P(StripLongFrame, CameraHeightEasesWithoutOvershooting) {
+TEST_P(StripLongFrame, CameraHeightEasesWithoutOvershoot) {
   CStrip* strip = Start(GetParam().ending ? 0.0f : 80.0f);
   strip->Update(GetParam().dt);
   ASSERT_EQ(strip->ending, GetParam().ending);

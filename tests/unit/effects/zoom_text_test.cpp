@@ -122,7 +122,7 @@ constexpr const char* kHoldDeltaNames[] = {"TenMs", "OneSixtieth", "Half"};
 
 class ZoomTextHold : public ZoomText, public ::testing::WithParamInterface<float> {};
 
-TEST_P(ZoomTextHold, ShortHoldEndsAfterOneFrameAndTheZoomMovesInTheNext) {
+TEST_P(ZoomTextHold, ShortHoldEndsAfterAFrameZoomMovesNext) {
   const float dt = GetParam();
   CZoomText* zoom = Start();
   Frame(zoom, dt);
@@ -180,7 +180,7 @@ void PrintTo(const StageCase& c, std::ostream* out) { *out << "stage " << c.stag
 
 class ZoomTextStage : public ZoomText, public ::testing::WithParamInterface<StageCase> {};
 
-TEST_P(ZoomTextStage, ClearsToItsColourAndDrawsOnlyLayersOfTheTableWithAnImage) {
+TEST_P(ZoomTextStage, ClearsToItsColourAndDrawsLayersWithAnImage) {
   const StageCase& c = GetParam();
   CZoomText* zoom = Start();
   zoom->EnterStage(c.stage);
@@ -217,7 +217,7 @@ TEST_F(ZoomText, LastStageStaysAndDrawsOnlyItsBackground) {
 
 class ZoomTextMatrices : public ::testing::TestWithParam<uint32_t> {};
 
-TEST_P(ZoomTextMatrices, ZoomRunsFromTheIdentityToTheNextLayersInverse) {
+TEST_P(ZoomTextMatrices, ZoomRunsFromIdentityToNextLayersInverse) {
   const ZoomLayer& current = ZoomLayers[GetParam()];
   const ZoomLayer& next = ZoomLayers[GetParam() + 1];
   EXPECT_EQ(RelativeDifference(ZoomMatrix(current, next, 0.0f, 0.0f), Matrix4::Identity), 0.0f);
