@@ -83,7 +83,7 @@ class ContextWithoutSharing : public gfx::GlContext {
 
 class TextureAheadWithoutLoaderThread : public ::testing::TestWithParam<bool> {};
 
-TEST_P(TextureAheadWithoutLoaderThread, IsCopiedInWhenFinishedAndMatchesTheMainThreadsTexture) {
+TEST_P(TextureAheadWithoutLoaderThread, MatchesMainThreads) {
   std::string error;
   std::unique_ptr<gfx::GlContext> context = gfx::CreateHeadlessContext(&error);
   ASSERT_TRUE(context) << error;
