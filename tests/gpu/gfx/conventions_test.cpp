@@ -80,7 +80,7 @@ class ConventionsTest : public GpuPathTest {
   }
 };
 
-TEST_P(ConventionsTest, PostQuadAtMinusHalfCopiesATextureAndATargetByteForByte) {
+TEST_P(ConventionsTest, PostQuadAtMinusHalfCopiesByteForByte) {
   const gfx::ImageData image = PatternImage(W, H, 7);
   std::shared_ptr<gfx::Texture> texture = Device().CreateTexture(image);
   ASSERT_NE(texture, nullptr);
@@ -99,7 +99,7 @@ TEST_P(ConventionsTest, PostQuadAtMinusHalfCopiesATextureAndATargetByteForByte) 
   EXPECT_EQ(Read(), image.rgba) << "texture to target to back buffer";
 }
 
-TEST_P(ConventionsTest, OrthographicQuadHalfAPixelInMapsTexelsOntoPixels) {
+TEST_P(ConventionsTest, OrthoQuadHalfPixelInMapsTexelsToPixels) {
   // The textured 2D quads sit at whole pixels + 0.5: each texel then lands
   // whole on one pixel, one pixel right of and below the corner.
   const gfx::ImageData image = PatternImage(16, 8, 3);
@@ -133,7 +133,7 @@ TEST_P(ConventionsTest, OrthographicQuadHalfAPixelInMapsTexelsOntoPixels) {
   EXPECT_EQ(Pixel(rgba, 11, 5), 0u) << "above the quad";
 }
 
-TEST_P(ConventionsTest, RectanglesCoverThePixelsWhoseCentresTheyContainFromTheTopLeft) {
+TEST_P(ConventionsTest, RectanglesCoverPixelsByTheirCentres) {
   struct Case {
     float x0, y0, x1, y1;
     uint32_t px0, py0, px1, py1;  // expected covered pixels [px0, px1) x [py0, py1)
@@ -165,7 +165,7 @@ TEST_P(ConventionsTest, RectanglesCoverThePixelsWhoseCentresTheyContainFromTheTo
   }
 }
 
-TEST_P(ConventionsTest, FragmentCoordinatesCountTargetPixelsFromTheTopLeft) {
+TEST_P(ConventionsTest, FragmentCoordinatesCountFromTopLeft) {
   std::shared_ptr<gfx::Effect> effect = Compile(R"(
 pixel Where(in vec4 colour : COLOR0, out vec4 result : COLOR0) {
   result = vec4((gl_FragCoord.xy - 0.5) / 255.0, 0.0, 1.0);
@@ -203,7 +203,7 @@ TEST_P(ConventionsTest, ClipDepthRunsFromZeroAtTheNearPlane) {
   }
 }
 
-TEST_P(ConventionsTest, PreTransformedDepthIsTestedAgainstTheClearedValue) {
+TEST_P(ConventionsTest, PreTransformedDepthMeetsTheClearedOne) {
   Device().SetRenderState(RenderState::ZEnable, true);
   struct Case {
     float z;
@@ -218,7 +218,7 @@ TEST_P(ConventionsTest, PreTransformedDepthIsTestedAgainstTheClearedValue) {
   }
 }
 
-TEST_P(ConventionsTest, MatricesAreUploadedRowMajorAndComposeInRowVectorOrder) {
+TEST_P(ConventionsTest, MatricesAreRowMajorInRowVectorOrder) {
   // v x First x Second with First a translation (row 3) and Second a
   // scaling: x' = (x + 0.25) * 2 puts the strip right of the centre; the
   // other order, or a transposed upload, leaves the centre covered.
@@ -240,7 +240,7 @@ TEST_P(ConventionsTest, VertexColoursAreAarrggbb) {
   EXPECT_EQ((std::vector<uint8_t>(rgba.begin(), rgba.begin() + 4)), (std::vector<uint8_t>{0xFF, 0x40, 0x20, 0x80}));
 }
 
-TEST_P(ConventionsTest, AlphaTestComparesTheStoredAlphaWithTheReference) {
+TEST_P(ConventionsTest, AlphaTestComparesStoredAlphaToTheRef) {
   struct Case {
     bool enabled;
     Compare func;
@@ -310,7 +310,7 @@ TEST_P(ConventionsTest, BlendingMixesBySourceAlpha) {
   EXPECT_NEAR(rgba[2], 127, 1) << "blue";
 }
 
-INSTANTIATE_TEST_SUITE_P(BothClipPaths, ConventionsTest,
+INSTANTIATE_TEST_SUITE_P(Clip, ConventionsTest,
                          ::testing::Values(ClipPath::ClipControl, ClipPath::Emulated), PathName);
 
 }  // namespace

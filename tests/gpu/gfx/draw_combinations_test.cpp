@@ -39,7 +39,7 @@ class DrawCombinationsTest : public GpuTest {
   }
 };
 
-TEST_F(DrawCombinationsTest, ReportsWhatTheListMissesAndWhatWasMadeAfterTheWarmUp) {
+TEST_F(DrawCombinationsTest, ReportsWhatTheListMissesAndWhatCameAfterWarmUp) {
   // Reference values no other test draws with.
   const std::string listed = Line(201), unlisted = Line(202), late = Line(203);
   Device().WarmUp(listed + "\n" + late + "\n");

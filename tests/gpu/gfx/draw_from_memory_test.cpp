@@ -30,7 +30,7 @@ TEST_F(DrawFromMemoryTest, ThousandsOfDrawsWrapTheBufferWithoutLosingOne) {
   EXPECT_EQ(wrong, 0u);
 }
 
-TEST_F(DrawFromMemoryTest, StridesThatChangeBetweenDrawsAndADrawLargerThanTheBuffer) {
+TEST_F(DrawFromMemoryTest, ChangingStridesAndADrawLargerThanTheBuffer) {
   // 28-byte vertices after 20-byte ones start on a whole 28-byte vertex.
   struct Wide {
     ScreenVertex v;

@@ -74,7 +74,7 @@ TEST_F(EffectFileTest, TheShared2DProgramDrawsWithEachTechnique) {
 
 // Each failure is told on stderr, in every kind of build, as a line that
 // names the file, the line in it and the reason.
-TEST_F(EffectFileTest, FilesThatDoNotParseOrCompileGiveNoEffectSayWhereAndTheDeviceGoesOn) {
+TEST_F(EffectFileTest, BadFilesGiveNoEffectSayWhereAndTheDeviceGoesOn) {
   struct Case {
     const char* what;
     const char* source;

@@ -124,7 +124,7 @@ TEST_F(FrameComposition, ConstructionMakesTheCameraThePictureAndTheSplitProgram)
   }
 }
 
-TEST_F(FrameComposition, WithoutTheSplitTheBackBufferIsAnExactCopyWhateverTheMusic) {
+TEST_F(FrameComposition, WithoutSplitBackBufferIsExactWhateverTheMusic) {
   ASSERT_TRUE(StartDisplay(Mode(1280, 720)));
   std::unique_ptr<CTexture> pattern = MakeTexture(OpaquePattern(640, 720, 5));
   CDemo demo;
@@ -171,7 +171,7 @@ class SwitchingScene : public CEffect {
 // give the bytes of the frame drawn through the split, alpha included, and
 // a split that switches on within a frame, or has not quite died away, must
 // still be drawn as through the split.
-TEST_F(FrameComposition, DirectDrawingGivesTheBytesOfTheFrameDrawnThroughTheSplit) {
+TEST_F(FrameComposition, DirectDrawingGivesTheBytesOfTheSplitFrame) {
   ASSERT_TRUE(StartDisplay(Mode(1280, 720)));
   std::unique_ptr<CTexture> pattern = MakeTexture(OpaquePattern(640, 720, 5));
   struct Case {
@@ -245,7 +245,7 @@ TEST_F(FrameComposition, LetterboxedPictureLiesBetweenTwoBlackBands) {
   EXPECT_EQ(back.Cover(0x00000000).count, uint64_t{1024} * 96 * 2) << "the bands are cleared black";
 }
 
-TEST_F(FrameComposition, PanelsAreUpdatedInTurnButDrawnOnTheBackBufferAfterThePicture) {
+TEST_F(FrameComposition, PanelsUpdateInTurnButDrawAfterThePicture) {
   ASSERT_TRUE(StartDisplay(Mode(1280, 720)));
   CDemo demo;
   demo.alwaysThroughSplit = true;  // so the picture's surface tells the two apart

@@ -59,7 +59,7 @@ class SharedProgramsTest : public ProgramTest {
   }
 };
 
-TEST_F(SharedProgramsTest, FlatShadedTransformsByModelThenViewThenProjectionAndKeepsTheColour) {
+TEST_F(SharedProgramsTest, FlatShadedTransformsModelViewProjKeepsColour) {
   std::shared_ptr<gfx::Effect> flat = LoadDataEffect(Device(), "FlatShaded.fx");
   ASSERT_NE(flat, nullptr);
   // Moved right, then halved, then moved left and up: the square -1..1
@@ -85,7 +85,7 @@ struct TexturedCase {
   Colour factor;
 };
 
-TEST_F(SharedProgramsTest, FlatShadedTexturedMultipliesTheClampedSampleByTheColour) {
+TEST_F(SharedProgramsTest, FlatShadedTexturedTimesClampedSample) {
   std::shared_ptr<gfx::Effect> flat = LoadDataEffect(Device(), "FlatShaded.fx");
   ASSERT_NE(flat, nullptr);
   for (const char* m : {"g_mModel", "g_mView", "g_mProj"}) flat->SetMatrix(m, kIdentity.m);

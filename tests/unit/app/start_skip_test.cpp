@@ -116,7 +116,7 @@ class StartSkipTest : public ::testing::Test {
   }
 };
 
-TEST_F(StartSkipTest, SkippedFramesReachTheDeviceOnlyAsStatesAndTheFirstFrameIsAFullRunsFrame) {
+TEST_F(StartSkipTest, SkippedFramesSetOnlyStatesAndTheFirstIsAFullRunsFrame) {
   const Recorded full = Run(false);
   const Recorded skipped = Run(true);
 

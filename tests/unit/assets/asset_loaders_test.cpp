@@ -19,6 +19,7 @@
 #include "data/resource_ids.h"
 #include "platform/gfx/recording_device.h"
 #include "render/mesh.h"
+#include "tests/support/os/data_folder.h"
 
 namespace {
 
@@ -46,29 +47,6 @@ template <typename Id>
 bool Embedded(Id id) {
   return LoadRawResource(IdNumber(id), "RCDATA") != nullptr;
 }
-
-// Points the developer override at a folder holding one damaged copy of a
-// data file, so a loader meets bad bytes under a real id.
-class DamagedDataFile {
- public:
-  DamagedDataFile(const char* file, size_t keepBytes) {
-    folder = std::filesystem::temp_directory_path() / ("kv_damaged_" + std::to_string(::getpid()) + "_" + file);
-    std::filesystem::create_directories(folder);
-    const char* root = std::getenv("KV_SOURCE_DIR");
-    std::ifstream in(std::string(root ? root : ".") + "/data/" + file, std::ios::binary);
-    std::vector<char> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    bytes.resize(std::min(bytes.size(), keepBytes));
-    std::ofstream(folder / file, std::ios::binary).write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-    setenv("KELVANE_DATA", folder.c_str(), 1);
-  }
-  ~DamagedDataFile() {
-    unsetenv("KELVANE_DATA");
-    std::filesystem::remove_all(folder);
-  }
-
- private:
-  std::filesystem::path folder;
-};
 
 TEST_F(OnRecordingDevice, MeshesUploadWithTheirSubsets) {
   ASSERT_TRUE(Embedded(MeshId::ItemKelvane) && Embedded(MeshId::Disc35));
@@ -124,8 +102,9 @@ TEST_F(OnRecordingDevice, MissingOrDamagedResourcesGiveNoneAndSayWhy) {
        "cannot load Data\\loaderbar.png: empty file\n"},
   };
   for (const Case& c : cases) {
-    std::optional<DamagedDataFile> damaged;
-    if (c.damagedFile) damaged.emplace(c.damagedFile, c.keepBytes);
+    // A cut copy of the data file under its real id.
+    std::optional<DataFolder> damaged;
+    if (c.damagedFile) damaged.emplace("damaged").WriteCutCopy(c.damagedFile, c.keepBytes);
     ::testing::internal::CaptureStderr();
     const bool none =
         c.mesh ? LoadMesh(MeshId{c.id}, c.name) == nullptr : LoadTexture(TextureId{c.id}, c.name) == nullptr;

@@ -24,7 +24,7 @@ class DisplayStartUpTest : public ::testing::Test {
   gfx::RecordingDevice* device = nullptr;
 };
 
-TEST_F(DisplayStartUpTest, SetsTheStartUpStatesInOrderThenLoadsTheProgramAndTheLayouts) {
+TEST_F(DisplayStartUpTest, SetsStatesInOrderThenLoadsProgramAndLayouts) {
   const std::vector<std::string> calls = device->CallStrings();
   const std::vector<std::string> expected = {
       "SetRenderState(CullMode, CW)",
