@@ -38,6 +38,9 @@ std::optional<gfx::ImageData> DecodePng(const void* data, size_t size, std::stri
   if (code == 0) code = spng_decoded_image_size(ctx.get(), SPNG_FMT_RGBA8, &bytes);
   if (code != 0) return failed(code);
   if (bytes != size_t{ihdr.width} * ihdr.height * 4) return fail("picture too large");
+  if (size_t{ihdr.width} * ihdr.height > kLargestPicturePixels)
+    return fail("picture too large (" + std::to_string(ihdr.width) + " x " + std::to_string(ihdr.height) +
+                "; at most " + std::to_string(kLargestPicturePixels / 1024 / 1024) + " million pixels)");
   // Deflate shrinks at most about 1032:1, so a file too small for its header's
   // picture is damaged: refuse it before allocating the picture.
   const size_t rowBytes = (size_t{ihdr.width} * ihdr.bit_depth * 4 + 7) / 8 + 1;
