@@ -55,6 +55,14 @@ std::string Megabytes(size_t bytes) {
   return text;
 }
 
+// A file's size over the caller's bound; 0 when only known to be over it.
+std::string TooLarge(size_t size, size_t largest) {
+  if (!size) return "too large (over " + Megabytes(largest) + ", the most for an asset of its kind)";
+  return "too large (" + Megabytes(size) + "; at most " + Megabytes(largest) + " for an asset of its kind)";
+}
+
+std::string CannotRead() { return std::string("cannot be read (") + std::strerror(errno) + ")"; }
+
 ResourceBytes Unusable(std::string problem) {
   ResourceBytes bytes;
   bytes.problem = std::move(problem);
@@ -74,40 +82,38 @@ std::optional<ResourceBytes> ReadOverride(const std::string& folder, const char*
   if (!bytes) {
     const int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC);
     if (fd < 0 && (errno == ENOENT || errno == ENOTDIR)) return std::nullopt;
-    if (fd < 0) return Unusable(std::string("cannot be read (") + std::strerror(errno) + ")");
+    if (fd < 0) return Unusable(CannotRead());
     struct stat info {};
     std::string problem;
     if (fstat(fd, &info) != 0) {
-      problem = std::string("cannot be read (") + std::strerror(errno) + ")";
+      problem = CannotRead();
     } else if (S_ISDIR(info.st_mode)) {
       problem = "a folder, not a file";
     } else if (S_ISREG(info.st_mode) && static_cast<uintmax_t>(info.st_size) > largest) {
-      problem = "too large (" + Megabytes(static_cast<size_t>(info.st_size)) + "; at most " + Megabytes(largest) +
-                " for an asset of its kind)";
+      problem = TooLarge(static_cast<size_t>(info.st_size), largest);
     }
     std::vector<unsigned char> read;
     if (problem.empty()) {
       unsigned char chunk[65536];
-      ssize_t n;
+      ssize_t n = 0;
       // A pipe or device has no size to check beforehand: it is cut off
       // by what it gives past the bound.
-      while ((n = ::read(fd, chunk, sizeof chunk)) > 0 && problem.empty()) {
+      while (problem.empty() && (n = ::read(fd, chunk, sizeof chunk)) > 0) {
         if (read.size() + static_cast<size_t>(n) > largest) {
-          problem = "too large (more than " + Megabytes(largest) + " for an asset of its kind)";
+          problem = TooLarge(0, largest);
         } else {
           read.insert(read.end(), chunk, chunk + n);
         }
       }
-      if (n < 0 && problem.empty()) problem = std::string("cannot be read (") + std::strerror(errno) + ")";
+      if (n < 0 && problem.empty()) problem = CannotRead();
     }
     close(fd);
     if (!problem.empty()) return Unusable(std::move(problem));
     bytes = std::make_shared<const std::vector<unsigned char>>(std::move(read));
     held[path] = bytes;
   }
-  if (bytes->size() > largest)
-    return Unusable("too large (" + Megabytes(bytes->size()) + "; at most " + Megabytes(largest) +
-                    " for an asset of its kind)");
+  // Read before for a caller that takes more.
+  if (bytes->size() > largest) return Unusable(TooLarge(bytes->size(), largest));
   ResourceBytes found;
   found.data = bytes->empty() ? kNoBytes : bytes->data();
   found.size = bytes->size();
