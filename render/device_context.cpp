@@ -6,6 +6,7 @@
 #include <string_view>
 
 #include "data/resource_ids.h"
+#include "platform/gfx/effect_parser.h"
 #include "platform/os/embedded_resources.h"
 #include "platform/os/report.h"
 #include "render/texture.h"
@@ -112,10 +113,11 @@ const std::shared_ptr<gfx::VertexDeclaration>& GetVertexLayout(int32_t index) {
 const Matrix4& GetOrthoMatrix() { return orthoMatrix; }
 
 std::shared_ptr<gfx::Effect> LoadShaderProgram(ShaderId id, const char* name) {
-  const os::ResourceBytes bytes = os::FindResource(IdNumber(id), "RCDATA");
   if (!device) return nullptr;
+  const os::ResourceBytes bytes = os::FindResource(IdNumber(id), "RCDATA", gfx::kLargestEffectFile);
   if (!bytes.data) {
-    os::ReportAssetFailure(name ? name : "resource " + std::to_string(IdNumber(id)), "no such resource");
+    os::ReportAssetFailure(name ? name : "resource " + std::to_string(IdNumber(id)),
+                           bytes.problem.empty() ? "no such resource" : bytes.problem);
     return nullptr;
   }
   return device->CreateEffect(std::string_view(reinterpret_cast<const char*>(bytes.data), bytes.size),

@@ -12,6 +12,10 @@
 // shape and skipped. Malformed input of any kind gives none.
 namespace formats {
 
+// Far above any mesh the program carries (the largest file is 340 KB): a
+// larger file is refused before it is read.
+constexpr size_t kLargestXFile = size_t{64} << 20;
+
 enum class XEncoding { Text, Binary, CompressedText, CompressedBinary };
 
 const char* XEncodingName(XEncoding encoding);

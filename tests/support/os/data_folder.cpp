@@ -29,3 +29,10 @@ void DataFolder::WriteCutCopy(const std::string& file, size_t keepBytes) const {
   bytes.resize(std::min(bytes.size(), keepBytes));
   Write(file, std::string_view(bytes.data(), bytes.size()));
 }
+
+void DataFolder::MakeFolder(const std::string& file) const { std::filesystem::create_directories(Path() / file); }
+
+void DataFolder::WriteSparse(const std::string& file, size_t bytes) const {
+  Write(file, {});
+  std::filesystem::resize_file(Path() / file, bytes);
+}

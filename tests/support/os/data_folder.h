@@ -20,6 +20,10 @@ class DataFolder {
   void Write(const std::string& file, std::string_view bytes) const;
   // The first keepBytes bytes of data/<file> of the source tree.
   void WriteCutCopy(const std::string& file, size_t keepBytes) const;
+  // A folder in place of the file.
+  void MakeFolder(const std::string& file) const;
+  // A file of that many zero bytes, sparse, so a huge one costs no disk.
+  void WriteSparse(const std::string& file, size_t bytes) const;
 
  private:
   program_run::TempFolder folder;
