@@ -20,7 +20,6 @@ std::string_view CombinationList() {
 std::vector<std::shared_ptr<gfx::Effect>> WarmUpEveryEffect() {
   std::vector<std::shared_ptr<gfx::Effect>> effects;
   gfx::Device* device = GetDevice();
-  if (!device) return effects;
   // A missing file is the preload's to report.
   for (const AssetRow& row : AssetTable.shaders) {
     if (!LoadRawResource(row.id, "RCDATA")) continue;
@@ -32,5 +31,5 @@ std::vector<std::shared_ptr<gfx::Effect>> WarmUpEveryEffect() {
 }
 
 void EndWarmUpDrawing() {
-  if (gfx::Device* device = GetDevice()) device->EndWarmUp();
+  GetDevice()->EndWarmUp();
 }
