@@ -8,7 +8,7 @@
 
 #include "platform/formats/xfile.h"
 #include "platform/gfx/device.h"
-#include "platform/gfx/image_data.h"
+#include "platform/base/image_data.h"
 #include "platform/os/embedded_resources.h"
 
 // Reads the asset table's meshes and pictures ahead of the preload on

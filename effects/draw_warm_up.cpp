@@ -22,7 +22,6 @@ std::string_view CombinationList() {
 std::vector<std::shared_ptr<gfx::Effect>> WarmUpEveryEffect() {
   std::vector<std::shared_ptr<gfx::Effect>> effects;
   gfx::Device* device = GetDevice();
-  if (!device) return effects;
   // A missing file is the preload's to report.
   for (const AssetRow& row : AssetTable.shaders) {
     if (!os::FindResource(row.id, "RCDATA", gfx::kLargestEffectFile).data) continue;
@@ -34,5 +33,5 @@ std::vector<std::shared_ptr<gfx::Effect>> WarmUpEveryEffect() {
 }
 
 void EndWarmUpDrawing() {
-  if (gfx::Device* device = GetDevice()) device->EndWarmUp();
+  GetDevice()->EndWarmUp();
 }

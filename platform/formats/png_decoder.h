@@ -3,7 +3,7 @@
 #include <optional>
 #include <string>
 
-#include "platform/gfx/image_data.h"
+#include "platform/base/image_data.h"
 
 namespace formats {
 

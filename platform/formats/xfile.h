@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/gfx/mesh_data.h"
+#include "platform/base/mesh_data.h"
 
 // DirectX X files: text, binary and MSZIP-compressed binary or text, with 32-
 // or 64-bit floats. Frames and meshes are read; everything else is checked for

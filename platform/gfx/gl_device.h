@@ -4,7 +4,7 @@
 #include <string>
 
 #include "platform/gfx/device.h"
-#include "platform/gfx/image_data.h"
+#include "platform/base/image_data.h"
 
 namespace gfx {
 

@@ -4,7 +4,7 @@
 #include <string_view>
 #include <vector>
 
-#include "platform/gfx/mesh_data.h"
+#include "platform/base/mesh_data.h"
 
 // Extruded 3D letters cut from a system font's outlines.
 //

@@ -47,14 +47,14 @@ technique Ortho { pass p0 { vertex = Ortho; pixel = Sample; } }
 
 class ConventionsTest : public GpuPathTest {
  protected:
-  void DrawTransformed(gfx::Effect& effect, const std::vector<PosColVertex>& vertices) {
+  void DrawTransformed(gfx::Effect& effect, const std::vector<VertexPosCol>& vertices) {
     Device().SetVertexDeclaration(Device().CreateVertexDeclaration(kPosColElements));
     ASSERT_TRUE(effect.SetTechnique("Transform"));
     uint32_t passes = 0;
     ASSERT_TRUE(effect.Begin(&passes));
     effect.BeginPass(0);
     Device().DrawPrimitiveUP(PrimitiveType::TriangleList, static_cast<uint32_t>(vertices.size() / 3), vertices.data(),
-                             sizeof(PosColVertex));
+                             sizeof(VertexPosCol));
     effect.EndPass();
     effect.End();
   }
@@ -107,18 +107,18 @@ TEST_P(ConventionsTest, OrthoQuadHalfPixelInMapsTexelsToPixels) {
   std::shared_ptr<gfx::Effect> effect = Compile(kOrthoTexturedEffect);
   ASSERT_NE(effect, nullptr);
   const float x0 = 10.5f, y0 = 5.5f, x1 = x0 + 16, y1 = y0 + 8;
-  const TexturedScreenVertex quad[4] = {{x0, y1, 0, 1, 0xFFFFFFFF, 0, 1},
+  const VertexPosTColTex quad[4] = {{x0, y1, 0, 1, 0xFFFFFFFF, 0, 1},
                           {x0, y0, 0, 1, 0xFFFFFFFF, 0, 0},
                           {x1, y1, 0, 1, 0xFFFFFFFF, 1, 1},
                           {x1, y0, 0, 1, 0xFFFFFFFF, 1, 0}};
-  Device().SetVertexDeclaration(Device().CreateVertexDeclaration(kTexturedScreenElements));
+  Device().SetVertexDeclaration(Device().CreateVertexDeclaration(kPosTColTexElements));
   effect->SetTechnique("Ortho");
   effect->SetMatrix("g_mOrtho", MakeOrthoMatrix(static_cast<float>(W), static_cast<float>(H)));
   effect->SetTexture("g_txImage", texture);
   uint32_t passes = 0;
   ASSERT_TRUE(effect->Begin(&passes));
   effect->BeginPass(0);
-  Device().DrawPrimitiveUP(PrimitiveType::TriangleStrip, 2, quad, sizeof(TexturedScreenVertex));
+  Device().DrawPrimitiveUP(PrimitiveType::TriangleStrip, 2, quad, sizeof(VertexPosTColTex));
   effect->EndPass();
   effect->End();
 
@@ -188,7 +188,7 @@ TEST_P(ConventionsTest, ClipDepthRunsFromZeroAtTheNearPlane) {
   effect->SetMatrix("g_mFirst", Matrix4::MakePerspective(60.0f, static_cast<float>(W) / H, 0.1f, 2000.0f));
   auto triangleAt = [](float depth, uint32_t colour) {
     const float s = -depth;  // wide enough to cover the centre pixels
-    return std::vector<PosColVertex>{{-s, -s, depth, colour}, {s, -s, depth, colour}, {0, s, depth, colour}};
+    return std::vector<VertexPosCol>{{-s, -s, depth, colour}, {s, -s, depth, colour}, {0, s, depth, colour}};
   };
   struct Case {
     float viewDepth;
@@ -270,8 +270,8 @@ TEST_P(ConventionsTest, AlphaTestComparesStoredAlphaToTheRef) {
 
 TEST_P(ConventionsTest, CullingJudgesWindingAsSeenOnTheTarget) {
   // Clockwise on the target (y down): top-left, top-right, bottom-left.
-  const std::vector<ScreenVertex> clockwise = {{0, 0, 0, 1, 0xFFFFFFFF}, {W, 0, 0, 1, 0xFFFFFFFF}, {0, H, 0, 1, 0xFFFFFFFF}};
-  const std::vector<ScreenVertex> counterClockwise = {clockwise[0], clockwise[2], clockwise[1]};
+  const std::vector<VertexPosTCol> clockwise = {{0, 0, 0, 1, 0xFFFFFFFF}, {W, 0, 0, 1, 0xFFFFFFFF}, {0, H, 0, 1, 0xFFFFFFFF}};
+  const std::vector<VertexPosTCol> counterClockwise = {clockwise[0], clockwise[2], clockwise[1]};
   struct Case {
     Cull cull;
     bool clockwiseDrawn;

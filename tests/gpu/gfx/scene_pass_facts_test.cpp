@@ -51,10 +51,10 @@ class ScenePassFacts : public GpuPathTest {
   // depth across x by `slope` so that depth varies over its pixels.
   void DrawClipQuad(float x0, float y0, float x1, float y1, float z, float slope, uint32_t colour) {
     const float z0 = z, z1 = z + slope;
-    const std::vector<PosColVertex> quad = {{x0, y0, z0, colour}, {x1, y0, z1, colour}, {x0, y1, z0, colour},
+    const std::vector<VertexPosCol> quad = {{x0, y0, z0, colour}, {x1, y0, z1, colour}, {x0, y1, z0, colour},
                                             {x1, y0, z1, colour}, {x1, y1, z1, colour}, {x0, y1, z0, colour}};
     Device().SetVertexDeclaration(clipLayout);
-    DrawEveryPass(Device(), *clip, PrimitiveType::TriangleList, 2, quad.data(), sizeof(PosColVertex));
+    DrawEveryPass(Device(), *clip, PrimitiveType::TriangleList, 2, quad.data(), sizeof(VertexPosCol));
   }
 
   size_t Count(const std::vector<uint8_t>& rgba, uint32_t colour) {

@@ -8,7 +8,7 @@
 #include "render/device_context.h"
 #include "render/draw2d.h"
 #include "render/passes.h"
-#include "render/vertex_types.h"
+#include "platform/base/vertex_types.h"
 #include "render/render_target.h"
 #include "tests/support/gfx/gpu_fixture.h"
 #include "tests/support/render/headless_display.h"

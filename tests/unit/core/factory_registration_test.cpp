@@ -4,6 +4,7 @@
 #include <string>
 
 #include "core/effect_class.h"
+#include "tests/support/render/recorded_display.h"
 
 namespace {
 
@@ -11,6 +12,7 @@ namespace {
 // names an effect class, so each one is found only if its factory's static
 // initialiser ran.
 TEST(FactoryRegistration, EveryBuiltEffectClassIsFoundById) {
+  const rendertest::RecordedDisplay display;  // the effects make their resources
   struct Row {
     EffectClassId id;
     const char* name;

@@ -143,7 +143,7 @@ TEST_F(InfoText, RetiresOnlyBelowMinusOne) {
 // on the back buffer, after the picture went through the split.
 TEST_F(InfoText, SequencerDrawsItOnceAfterTheSplit) {
   demo->timelineIndex = TimelineRowCount;  // no rows of its own
-  demo->alwaysThroughSplit = true;         // so the split pass shows among the calls
+  demo->composer->alwaysOffScreen = true;         // so the split pass shows among the calls
   CInfoText* panel = Start();
   frameDelta = 0.25f;
   Device().ClearCalls();

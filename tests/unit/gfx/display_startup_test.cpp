@@ -106,9 +106,6 @@ TEST_F(DisplayStartUpTest, ProgramsLoadFromResourcesByIdOnly) {
 TEST(DisplayTeardown, IsSafeWithoutAStartUpAndLeavesNothingBehind) {
   DisplayTeardown();
   EXPECT_EQ(GetDevice(), nullptr);
-  EXPECT_FALSE(DeviceBeginScene());
-  DeviceClearColor(0);
-  DevicePresent();
   EXPECT_EQ(GetVertexLayout(PosCol), nullptr);
   EXPECT_EQ(shared2DProgram, nullptr);
 }
