@@ -19,14 +19,14 @@ STD_GOAL = 8.0
 
 
 def fringe_share(rgb):
-    """Pixels where one channel crosses an edge the others do not: red or blue far from
-    what the orange, white and pink of the picture hold for the given green."""
+    """Pixels where one channel crossed an edge the others did not: yellow (green moved
+    onto orange without its blue), magenta (blue without its green) or cyan rims, none
+    of which the orange (255, 113, 0) and the tinted white (255, 229, 255) of the strip hold."""
     r, g, b = rgb[..., 0], rgb[..., 1], rgb[..., 2]
-    # Orange (255, 113, 0), the tinted white (255, 229, 255): both keep r high and b
-    # within about 2 g of 0 or 255; the split gives blue or cyan rims and yellow ones.
-    cyan = (r < 200) & (b > 120)
     yellow = (r > 200) & (g > 170) & (b < 120)
-    return float((cyan | yellow).mean())
+    magenta = (r > 200) & (g < 150) & (b > 150)
+    cyan = (r < 200) & (b > 120) & (g > b - 40)
+    return float((yellow | magenta | cyan).mean())
 
 
 def main():
