@@ -13,6 +13,8 @@ SCREEN_LIGHT = (0.50, 0.55, 1.00)
 LABEL_BAND = (1.00, 0.36, 0.00)
 LABEL_LINES = (0.45, 0.45, 0.50)
 BADGE_RIM = (0.16, 0.12, 0.11)
+CHIP_LABEL = (0.86, 0.85, 0.80)
+CHIP_PRINT = (0.08, 0.08, 0.10)
 
 
 def _boxes(x, y, boxes):
@@ -67,4 +69,16 @@ def item_kelvane(tx, colour):
     return out
 
 
-PAINTERS = {"monitor": monitor, "disc35": disc35, "item_kelvane": item_kelvane}
+def chip1(tx, colour):
+    """A paper label on the package's top, as on a programmed memory chip; the print
+    on it dark."""
+    body = tx.of("body")
+    x, y, _ = tx.local("body")
+    top = tx.normal[..., 2] > 0.9
+    out = colour.copy()
+    out[body & top & (np.abs(x - 0.54) < 0.3) & (np.abs(y - 0.5) < 0.34)] = CHIP_LABEL
+    out[tx.of("print")] = CHIP_PRINT
+    return out
+
+
+PAINTERS = {"chip1": chip1, "monitor": monitor, "disc35": disc35, "item_kelvane": item_kelvane}
