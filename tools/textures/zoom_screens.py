@@ -25,6 +25,7 @@ import cairo
 
 from canvas import CHARCOAL, GREY_DARK, GREY_LIGHT, ORANGE, TEXT_FAMILY, TITLE_FAMILY, WHITE, \
     diamond, new_surface, size_for_ink_height, text, text_centred_on_char
+from strip_labels import CENTRE_STRIPES, TINT_GREEN, W as LABEL_WIDTH
 
 SIZE = 2048
 VIEW = (305.5, 620.0, 1742.5, 1428.0)  # x0, y0, x1, y1 seen at rest
@@ -37,11 +38,10 @@ MAT = 7.0  # texels of window ground beyond the landing square's edges
 
 # The dive's last frame (camera 0.41 units over the strip's centre line) shows
 # label texel u at screen x 640 + 12 (u - 128); this picture's first frame
-# shows texel x at 640 + 0.8907 (x - 1024). The stripes of strip_labels.py.
+# shows texel x at 640 + 0.8907 (x - 1024).
 DIVE_PIXELS_PER_LABEL_TEXEL = 12.0
 ZOOM_PIXELS_PER_TEXEL = 1280.0 / 1437.0
-LABEL_STRIPES = ((110, 6), (140, 6))
-STRIP_TINTED_WHITE = (1.0, 0xE5 / 255.0, 1.0)
+STRIP_TINTED_WHITE = (1.0, TINT_GREEN, 1.0)
 STRIPES_OPAQUE_TO, STRIPES_GONE_AT = 260.0, 520.0   # rows: solid, then fading out
 
 
@@ -92,8 +92,8 @@ def _strip_stripes(ctx):
     fade = cairo.LinearGradient(0, STRIPES_OPAQUE_TO, 0, STRIPES_GONE_AT)
     fade.add_color_stop_rgba(0.0, 0, 0, 0, 1)
     fade.add_color_stop_rgba(1.0, 0, 0, 0, 0)
-    for u, width in LABEL_STRIPES:
-        x0 = SIZE / 2.0 + (u - 128) * scale
+    for u, width in CENTRE_STRIPES:
+        x0 = SIZE / 2.0 + (u - LABEL_WIDTH / 2.0) * scale
         x1 = x0 + width * scale
         across = cairo.LinearGradient(x0 - soft, 0, x1 + soft, 0)
         span = x1 - x0 + 2 * soft
