@@ -6,8 +6,13 @@
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
-#include <map>
+#include <getopt.h>
 
+#include <iterator>
+#include <map>
+#include <vector>
+
+#include "app/setup_dialog_model.h"
 #include "core/effect_class.h"
 
 
@@ -50,27 +55,39 @@ bool ReadList(const char* text, std::vector<T>& values, Read read) {
 
 // A preview is for looking at one effect, not for leaving running.
 constexpr double kLongestEffectPlay = 3600.0;
+constexpr long kLargestPicture = 8192;
+constexpr long kSmallestPicture = 16;
+constexpr long kHighestRefreshRate = 1000;
+constexpr long kLastDisplay = 63;
+
+// Where an option belongs: its heading in the help, and what it goes with.
+enum class OptionGroup {
+  Playing,   // every running mode
+  Display,   // a run on a display; any of them skips the dialog
+  Headless,  // a run without a window
+  Program,   // prints something and exits
+};
 
 struct OptionRow {
-  const char* name;
+  const char* name;       // "--start"
+  char shortName;         // 'h', or 0
   const char* valueName;  // null for a flag
+  OptionGroup group;
   const char* help;
   // Stores the option; false with the reason when its value is unusable.
   bool (*apply)(CommandLine& options, const char* value, std::string& error);
 };
 
+// "1280x720" with each side in [low, high]; rest gets what follows, if asked.
+bool ReadSize(const std::string& text, long low, long high, long& width, long& height) {
+  const size_t x = text.find('x');
+  return x != std::string::npos && ReadLong(text.substr(0, x).c_str(), low, high, width) &&
+         ReadLong(text.substr(x + 1).c_str(), low, high, height);
+}
+
+// A new option is one more row; the parser and the help read them all.
 constexpr OptionRow kOptions[] = {
-    {"--help", nullptr, "show this help and exit",
-     [](CommandLine& options, const char*, std::string&) {
-       options.help = true;
-       return true;
-     }},
-    {"--list-effects", nullptr, "list the effect classes that --effect can play, and exit",
-     [](CommandLine& options, const char*, std::string&) {
-       options.listEffects = true;
-       return true;
-     }},
-    {"--effect", "ID", "after loading, play only the effect class ID instead of the presentation",
+    {"--effect", 0, "ID", OptionGroup::Playing, "after loading, play only the effect class ID instead of the presentation",
      [](CommandLine& options, const char* value, std::string& error) {
        long id = 0;
        if (!ReadLong(value, INT32_MIN, INT32_MAX, id)) {
@@ -84,7 +101,7 @@ constexpr OptionRow kOptions[] = {
        options.play.effect = static_cast<EffectClassId>(id);
        return true;
      }},
-    {"--for", "SECONDS", "how long --effect plays before the run ends (default 20)",
+    {"--for", 0, "SECONDS", OptionGroup::Playing, "how long --effect plays before the run ends (default 20, at most 3600)",
      [](CommandLine& options, const char* value, std::string& error) {
        double seconds = 0;
        if (!ReadSeconds(value, seconds) || seconds <= 0 || seconds > kLongestEffectPlay) {
@@ -94,7 +111,8 @@ constexpr OptionRow kOptions[] = {
        options.play.seconds = static_cast<float>(seconds);
        return true;
      }},
-    {"--start", "SECONDS", "begin at this timeline second, exactly as a run from the beginning shows it",
+    {"--start", 0, "SECONDS", OptionGroup::Playing,
+     "begin at this timeline second, exactly as a run from the beginning shows it (the assets still load first)",
      [](CommandLine& options, const char* value, std::string& error) {
        double seconds = 0;
        if (!ReadSeconds(value, seconds)) {
@@ -104,7 +122,73 @@ constexpr OptionRow kOptions[] = {
        options.play.start = seconds;
        return true;
      }},
-    {"--capture", "FILE", "render every frame without a window into a video with the music (needs ffmpeg)",
+    {"--fullscreen", 0, nullptr, OptionGroup::Display, "play full screen",
+     [](CommandLine& options, const char*, std::string&) {
+       options.display.fullscreen = true;
+       return true;
+     }},
+    {"--windowed", 0, nullptr, OptionGroup::Display, "play in a window (the dialog's default)",
+     [](CommandLine& options, const char*, std::string&) {
+       options.display.fullscreen = false;
+       return true;
+     }},
+    {"--mode", 0, "WxH[@HZ]", OptionGroup::Display,
+     "picture size, and in full screen the refresh rate (default: the desktop's size, 60 Hz)",
+     [](CommandLine& options, const char* value, std::string& error) {
+       const std::string text = value;
+       const size_t at = text.find('@');
+       long width = 0, height = 0, rate = 0;
+       if (!ReadSize(text.substr(0, at), kSmallestPicture, kLargestPicture, width, height) ||
+           (at != std::string::npos && !ReadLong(text.substr(at + 1).c_str(), 1, kHighestRefreshRate, rate))) {
+         error = std::string("'--mode ") + value + "': give WIDTHxHEIGHT or WIDTHxHEIGHT@HZ, such as 1920x1080@60";
+         return false;
+       }
+       options.display.mode = DisplayRequest::Mode{static_cast<uint32_t>(width), static_cast<uint32_t>(height),
+                                                   static_cast<uint32_t>(rate)};
+       return true;
+     }},
+    {"--aspect", 0, "4:3|16:9|16:10", OptionGroup::Display,
+     "aspect ratio of the picture; 4:3 letterboxes it (default: the desktop's, 16:9 in a capture)",
+     [](CommandLine& options, const char* value, std::string& error) {
+       const auto& names = SetupDialogModel::kAspectEntries;
+       for (int32_t i = 0; i < static_cast<int32_t>(names.size()); ++i) {
+         if (std::strcmp(value, names[static_cast<size_t>(i)]) == 0) {
+           options.display.aspectIndex = i;
+           options.capture.display.aspectIndex = i;
+           return true;
+         }
+       }
+       error = std::string("'--aspect ") + value + "': give 4:3, 16:9 or 16:10";
+       return false;
+     }},
+    {"--vsync", 0, nullptr, OptionGroup::Display, "wait for the display's vertical sync",
+     [](CommandLine& options, const char*, std::string&) {
+       options.display.vsync = true;
+       return true;
+     }},
+    {"--no-vsync", 0, nullptr, OptionGroup::Display, "do not wait for it (the dialog's default)",
+     [](CommandLine& options, const char*, std::string&) {
+       options.display.vsync = false;
+       return true;
+     }},
+    {"--display", 0, "N", OptionGroup::Display, "open on display N, 0 being the first (default 0)",
+     [](CommandLine& options, const char* value, std::string& error) {
+       long display = 0;
+       if (!ReadLong(value, 0, kLastDisplay, display)) {
+         error = std::string("'--display ") + value + "': give a display number, 0 being the first";
+         return false;
+       }
+       options.display.display = static_cast<int32_t>(display);
+       return true;
+     }},
+    {"--loop", 0, nullptr, OptionGroup::Display,
+     "play again from the start, each time as a fresh run, until Escape or the window is closed",
+     [](CommandLine& options, const char*, std::string&) {
+       options.loop = true;
+       return true;
+     }},
+    {"--capture", 0, "FILE", OptionGroup::Headless,
+     "render every frame into a video with the music (H.264, needs ffmpeg)",
      [](CommandLine& options, const char* value, std::string& error) {
        if (!*value) {
          error = "option '--capture' needs a file name";
@@ -114,7 +198,7 @@ constexpr OptionRow kOptions[] = {
        options.capture.videoPath = value;
        return true;
      }},
-    {"--frames", "DIR", "render without a window and write PNG frames into DIR (with --at, --at-frame)",
+    {"--frames", 0, "DIR", OptionGroup::Headless, "write PNG frames into DIR: those of --at and --at-frame",
      [](CommandLine& options, const char* value, std::string& error) {
        if (!*value) {
          error = "option '--frames' needs a folder";
@@ -124,7 +208,22 @@ constexpr OptionRow kOptions[] = {
        options.capture.framesFolder = value;
        return true;
      }},
-    {"--timings", "FILE", "render without a window, each frame started at the display's rate and waited for, and write what each one took into FILE",
+    {"--at", 0, "T1,T2,...", OptionGroup::Headless, "timeline seconds of the frames to write",
+     [](CommandLine& options, const char* value, std::string& error) {
+       if (ReadList(value, options.capture.atTimes, ReadSeconds)) return true;
+       error = std::string("'--at ") + value + "': give seconds, such as 12.5,30";
+       return false;
+     }},
+    {"--at-frame", 0, "N1,N2,...", OptionGroup::Headless,
+     "numbers of the frames to write, 0 being the first (loading included)",
+     [](CommandLine& options, const char* value, std::string& error) {
+       auto read = [](const char* text, long& frame) { return ReadLong(text, 0, 100000000, frame); };
+       if (ReadList(value, options.capture.atFrames, read)) return true;
+       error = std::string("'--at-frame ") + value + "': give frame numbers, such as 0,40,81";
+       return false;
+     }},
+    {"--timings", 0, "FILE", OptionGroup::Headless,
+     "start each frame at the display's rate, wait for it, and write what each one took into FILE",
      [](CommandLine& options, const char* value, std::string& error) {
        if (!*value) {
          error = "option '--timings' needs a file name";
@@ -134,26 +233,10 @@ constexpr OptionRow kOptions[] = {
        options.capture.timingsPath = value;
        return true;
      }},
-    {"--at", "T1,T2,...", "timeline seconds of the frames to write",
+    {"--size", 0, "WxH", OptionGroup::Headless, "picture size (default 1280x720)",
      [](CommandLine& options, const char* value, std::string& error) {
-       if (ReadList(value, options.capture.atTimes, ReadSeconds)) return true;
-       error = std::string("'--at ") + value + "': give seconds, such as 12.5,30";
-       return false;
-     }},
-    {"--at-frame", "N1,N2,...", "numbers of the frames to write, 0 being the first (loading included)",
-     [](CommandLine& options, const char* value, std::string& error) {
-       auto read = [](const char* text, long& frame) { return ReadLong(text, 0, 100000000, frame); };
-       if (ReadList(value, options.capture.atFrames, read)) return true;
-       error = std::string("'--at-frame ") + value + "': give frame numbers, such as 0,40,81";
-       return false;
-     }},
-    {"--size", "WxH", "picture size of a capture (default 1280x720)",
-     [](CommandLine& options, const char* value, std::string& error) {
-       std::string text = value;
-       size_t x = text.find('x');
        long width = 0, height = 0;
-       if (x == std::string::npos || !ReadLong(text.substr(0, x).c_str(), 16, 8192, width) ||
-           !ReadLong(text.substr(x + 1).c_str(), 16, 8192, height)) {
+       if (!ReadSize(value, kSmallestPicture, kLargestPicture, width, height)) {
          error = std::string("'--size ") + value + "': give WIDTHxHEIGHT, each 16 to 8192, such as 1920x1080";
          return false;
        }
@@ -161,19 +244,7 @@ constexpr OptionRow kOptions[] = {
        options.capture.display.height = static_cast<float>(height);
        return true;
      }},
-    {"--aspect", "4:3|16:9|16:10", "aspect ratio of a capture (default 16:9)",
-     [](CommandLine& options, const char* value, std::string& error) {
-       const char* names[] = {"4:3", "16:9", "16:10"};
-       for (int32_t i = 0; i < 3; ++i) {
-         if (std::strcmp(value, names[i]) == 0) {
-           options.capture.display.aspectIndex = i;
-           return true;
-         }
-       }
-       error = std::string("'--aspect ") + value + "': give 4:3, 16:9 or 16:10";
-       return false;
-     }},
-    {"--fps", "N", "frames per second of a capture (default 60)",
+    {"--fps", 0, "N", OptionGroup::Headless, "frames per second of the fixed step (default 60)",
      [](CommandLine& options, const char* value, std::string& error) {
        long fps = 0;
        if (!ReadLong(value, 1, 240, fps)) {
@@ -181,6 +252,21 @@ constexpr OptionRow kOptions[] = {
          return false;
        }
        options.capture.fps = static_cast<int>(fps);
+       return true;
+     }},
+    {"--list-effects", 0, nullptr, OptionGroup::Program, "list the effect classes that --effect can play, and exit",
+     [](CommandLine& options, const char*, std::string&) {
+       options.listEffects = true;
+       return true;
+     }},
+    {"--help", 'h', nullptr, OptionGroup::Program, "show this help and exit",
+     [](CommandLine& options, const char*, std::string&) {
+       options.help = true;
+       return true;
+     }},
+    {"--version", 0, nullptr, OptionGroup::Program, "show the version and exit",
+     [](CommandLine& options, const char*, std::string&) {
+       options.version = true;
        return true;
      }},
 };
@@ -228,8 +314,10 @@ bool CheckStart(const CommandLine& options, std::string& error) {
   return true;
 }
 
-// Options that only make sense together.
-bool CheckCombination(const CommandLine& options, bool sizeGiven, bool secondsGiven, std::string& error) {
+// Options that only make sense together. displayOption: the first option
+// given that only a run on a display takes (--aspect serves both).
+bool CheckCombination(const CommandLine& options, bool sizeGiven, bool secondsGiven, const char* displayOption,
+                      std::string& error) {
   const CaptureOptions& capture = options.capture;
   if (secondsGiven && options.play.effect == EffectClassId::None) {
     error = "'--for' goes with '--effect ID'";
@@ -246,60 +334,182 @@ bool CheckCombination(const CommandLine& options, bool sizeGiven, bool secondsGi
     return false;
   }
   if (sizeGiven && !options.headless) {
-    error = "'--size', '--aspect' and '--fps' go with '--capture' or '--frames'";
+    error = "'--size' and '--fps' go with '--capture', '--frames' or '--timings'";
+    return false;
+  }
+  if (displayOption && options.headless) {
+    error = std::string("'") + displayOption + "' goes with a run on a display, not with '--capture', '--frames' or '--timings'";
     return false;
   }
   return CheckTimesWithinRun(options, error);
 }
 
-const OptionRow* FindOption(const char* name) {
-  for (const OptionRow& row : kOptions) {
-    if (std::strcmp(row.name, name) == 0) return &row;
+// getopt_long's value for a row: its short letter, or one past any letter.
+constexpr int kFirstLongOnly = 256;
+int OptionValue(size_t row) {
+  return kOptions[row].shortName ? kOptions[row].shortName : kFirstLongOnly + static_cast<int>(row);
+}
+
+const OptionRow* RowOfValue(int value) {
+  for (size_t row = 0; row < std::size(kOptions); ++row) {
+    if (OptionValue(row) == value) return &kOptions[row];
   }
   return nullptr;
+}
+
+// Why getopt_long refused the argument it stopped at.
+std::string Refusal(const char* argument, int option) {
+  if (const OptionRow* row = RowOfValue(option)) {
+    if (row->valueName) return std::string("option '") + row->name + "' needs a value (" + row->valueName + ")";
+    return std::string("option '") + row->name + "' takes no value";
+  }
+  if (option) return std::string("unknown option '-") + static_cast<char>(option) + "'";
+  // An abbreviation of more than one long option.
+  const std::string given = std::string(argument).substr(0, std::string(argument).find('='));
+  std::string matches;
+  for (const OptionRow& row : kOptions) {
+    if (given.size() > 2 && std::strncmp(row.name, given.c_str(), given.size()) == 0) {
+      matches += (matches.empty() ? "" : ", ") + std::string(row.name);
+    }
+  }
+  if (!matches.empty()) return "option '" + given + "' is ambiguous: " + matches;
+  return std::string("unknown option '") + argument + "'";
+}
+
+// The words of text, broken into lines of at most width columns; every line
+// but the first starts at column indent.
+void PrintWrapped(std::FILE* out, const std::string& text, size_t indent, size_t width) {
+  size_t column = indent;
+  bool first = true;
+  for (size_t start = 0; start < text.size();) {
+    size_t end = text.find(' ', start);
+    if (end == std::string::npos) end = text.size();
+    const std::string word = text.substr(start, end - start);
+    if (!first && column + 1 + word.size() > width) {
+      std::fprintf(out, "\n%*s", static_cast<int>(indent), "");
+      column = indent;
+      first = true;
+    }
+    std::fprintf(out, "%s%s", first ? "" : " ", word.c_str());
+    column += word.size() + (first ? 0 : 1);
+    first = false;
+    start = end + 1;
+  }
+  std::fputc('\n', out);
+}
+
+constexpr size_t kHelpWidth = 80;
+constexpr size_t kHelpColumn = 30;
+
+// "  -h, --help" or "      --mode=WxH[@HZ]", then the text from the column.
+void PrintRow(std::FILE* out, const std::string& left, const std::string& text) {
+  std::fprintf(out, "%s", left.c_str());
+  if (left.size() + 1 > kHelpColumn) {
+    std::fprintf(out, "\n%*s", static_cast<int>(kHelpColumn), "");
+  } else {
+    std::fprintf(out, "%*s", static_cast<int>(kHelpColumn - left.size()), "");
+  }
+  PrintWrapped(out, text, kHelpColumn, kHelpWidth);
+}
+
+void PrintGroup(std::FILE* out, OptionGroup group, const char* heading) {
+  std::fprintf(out, "\n");
+  PrintWrapped(out, heading, 0, kHelpWidth);
+  for (const OptionRow& row : kOptions) {
+    if (row.group != group) continue;
+    std::string left = row.shortName ? std::string("  -") + row.shortName + ", " : std::string(6, ' ');
+    left += row.name;
+    if (row.valueName) left += std::string("=") + row.valueName;
+    PrintRow(out, left, row.help);
+  }
 }
 
 }  // namespace
 
 bool ParseCommandLine(int argc, const char* const* argv, CommandLine& options, std::string& error) {
   options = {};
+  std::vector<option> longOptions;
+  // Leading '-': other arguments come back in order, as 1; ':': a missing
+  // value comes back as ':'. Nothing is printed by getopt itself.
+  std::string shortOptions = "-:";
+  for (size_t row = 0; row < std::size(kOptions); ++row) {
+    const OptionRow& r = kOptions[row];
+    longOptions.push_back({r.name + 2, r.valueName ? required_argument : no_argument, nullptr, OptionValue(row)});
+    if (r.shortName) shortOptions += r.shortName;
+  }
+  longOptions.push_back({nullptr, 0, nullptr, 0});
+  // getopt_long may reorder what it is given; the caller's stays as it is.
+  std::vector<char*> arguments;
+  std::vector<std::string> copies(argv, argv + argc);
+  for (std::string& copy : copies) arguments.push_back(copy.data());
+  arguments.push_back(nullptr);
+
   bool captureSettingGiven = false;
   bool secondsGiven = false;
-  for (int i = 1; i < argc; ++i) {
-    const char* argument = argv[i];
-    const OptionRow* row = FindOption(argument);
-    if (!row) {
-      error = std::string(argument[0] == '-' ? "unknown option '" : "unexpected argument '") + argument + "'";
+  const char* displayOption = nullptr;
+  optind = 0;  // a fresh scan, as for a new process
+  opterr = 0;
+  for (;;) {
+    const int value = getopt_long(argc, arguments.data(), shortOptions.c_str(), longOptions.data(), nullptr);
+    if (value == -1) break;
+    if (value == 1) {
+      error = std::string("unexpected argument '") + optarg + "'";
       return false;
     }
-    const char* value = nullptr;
-    if (row->valueName) {
-      if (i + 1 >= argc) {
-        error = std::string("option '") + row->name + "' needs a value (" + row->valueName + ")";
-        return false;
-      }
-      value = argv[++i];
+    if (value == '?' || value == ':') {
+      error = Refusal(arguments[optind - 1], optopt);
+      return false;
     }
-    if (!row->apply(options, value, error)) return false;
-    captureSettingGiven |= !std::strcmp(row->name, "--size") || !std::strcmp(row->name, "--aspect") ||
-                           !std::strcmp(row->name, "--fps");
+    const OptionRow* row = RowOfValue(value);
+    if (!row->apply(options, optarg, error)) return false;
+    captureSettingGiven |= !std::strcmp(row->name, "--size") || !std::strcmp(row->name, "--fps");
     secondsGiven |= !std::strcmp(row->name, "--for");
+    if (row->group == OptionGroup::Display && std::strcmp(row->name, "--aspect") != 0 && !displayOption) {
+      displayOption = row->name;
+    }
   }
-  return CheckCombination(options, captureSettingGiven, secondsGiven, error);
+  // What follows "--" is not an option, and no argument is taken.
+  if (optind < argc) {
+    error = std::string("unexpected argument '") + arguments[optind] + "'";
+    return false;
+  }
+  return CheckCombination(options, captureSettingGiven, secondsGiven, displayOption, error);
 }
 
 void PrintUsage(std::FILE* out) {
-  std::fprintf(out,
-               "Usage: kelvane [OPTION]...\n"
-               "Kelvane 2008 by Qarn, a real-time presentation. Without options it asks for\n"
-               "the display settings and plays; Escape quits, holding Space speeds it up.\n"
-               "\n"
-               "Options:\n");
-  for (const OptionRow& row : kOptions) {
-    std::string left = row.name;
-    if (row.valueName) left += std::string(" ") + row.valueName;
-    std::fprintf(out, "  %-22s %s\n", left.c_str(), row.help);
-  }
+  std::fprintf(out, "Usage: kelvane [OPTION]...\n");
+  PrintWrapped(out,
+               "Kelvane 2008 by Qarn, a real-time presentation of about two and a half minutes. Without options "
+               "it asks for the display settings in a dialog, then plays and exits.",
+               0, kHelpWidth);
+  std::fprintf(out, "\nA value goes after '=' or as the next argument: --start=88 or --start 88.\n");
+  PrintGroup(out, OptionGroup::Playing, "Playing, in every running mode:");
+  PrintGroup(out, OptionGroup::Display,
+             "On a display, without the dialog (any of these skips it; what is not given is what the dialog "
+             "would preselect):");
+  PrintGroup(out, OptionGroup::Headless,
+             "Without a window, at a fixed step, frame-exactly (--capture, --frames or --timings; no display "
+             "needed):");
+  PrintGroup(out, OptionGroup::Program, "Other:");
+  std::fprintf(out, "\nKeys while it plays:\n");
+  PrintRow(out, "  Escape", "quit at once");
+  PrintRow(out, "  Space (held)", "run the animations four times as fast (the music does not follow)");
+  std::fprintf(out, "\nEnvironment:\n");
+  PrintRow(out, "  KELVANE_DATA=DIR",
+           "read each asset from the file of its name in DIR, where there is one, instead of the copy built "
+           "into the program");
+  std::fprintf(out, "\nExit status:\n");
+  PrintRow(out, "  0", "played to the end, or ended by Escape, by closing the window or by the dialog's Exit");
+  PrintRow(out, "  1", "the run failed: no display, window or OpenGL 3.3, or a capture that could not be written");
+  PrintRow(out, "  2", "the command line was wrong");
+}
+
+void PrintVersion(std::FILE* out, const char* version) { std::fprintf(out, "kelvane %s\n", version); }
+
+std::vector<OptionName> ListOptions() {
+  std::vector<OptionName> names;
+  for (const OptionRow& row : kOptions) names.push_back({row.name, row.valueName});
+  return names;
 }
 
 void PrintEffectClasses(std::FILE* out) {

@@ -60,9 +60,12 @@ DeviceRecord BuildHardwareDevice(const ui::DisplaySource& displays, const std::v
 void EnumerateDisplayModes(const ui::DisplaySource& displays) {
   adapterTable = {};
   const std::string driverName = displays.DriverName();
-  for (const ui::DisplayInfo& display : displays.Displays()) {
+  const std::vector<ui::DisplayInfo> list = displays.Displays();
+  for (size_t index = 0; index < list.size(); ++index) {
+    const ui::DisplayInfo& display = list[index];
     if (adapterTable.adapters.size() == kMaxAdapters) break;
     AdapterRecord adapter;
+    adapter.displayIndex = static_cast<int>(index);
     adapter.identifier = {driverName, display.name};
     adapter.desktop = ToRecord(display.desktop);
 

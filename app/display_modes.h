@@ -28,6 +28,7 @@ struct AdapterIdentifier {
 };
 
 struct AdapterRecord {
+  int displayIndex = 0;  // the display's place in the video system's list
   AdapterIdentifier identifier;
   DisplayModeRecord desktop;
   std::vector<DeviceRecord> devices;  // only devices with at least one mode

@@ -1,6 +1,9 @@
 #pragma once
 #include <cstdint>
 
+// The caption of the setup dialog and of the presentation's window.
+constexpr const char* kWindowTitle = "Kelvane 2008 - Qarn";
+
 // What the user chose in the setup dialog (or what a headless run asks for).
 struct DisplaySettings {
   float width = 1280.0f;
@@ -8,6 +11,8 @@ struct DisplaySettings {
   int32_t aspectIndex = 1;  // 0 = "4:3", 1 = "16:9", 2 = "16:10"
   bool windowed = true;
   bool vsync = false;
+  uint32_t refreshRate = 60;  // asked for in full screen
+  int32_t display = 0;        // the video system's display the window opens on
 };
 
 DisplaySettings& GetDisplaySettings();

@@ -1,44 +1,33 @@
 #pragma once
-#include <memory>
-
+#include "app/fixed_step.h"
 #include "app/presentation_run.h"
-#include "app/stepped_clock.h"
 #include "core/demo.h"
 
-// The presentation without a window, stepped at exactly 1/fps seconds per
-// frame whatever the machine's speed, the music following the same clock:
-// every run gives the same pictures at the same frames.
+// The presentation without a window on a fixed step (see FixedStep).
 //
-// Order of use: FixedStepRun::UseFixedStep() before InitSound, then a
+// Order of use: a MusicClock (or UseFixedStep) before InitSound, then a
 // headless display, then a FixedStepRun.
 class FixedStepRun {
  public:
+  // The music clock for the rest of the process, for tests and tools that
+  // run on a fixed step throughout.
   static void UseFixedStep();
 
-  explicit FixedStepRun(int fps, const PlayOptions& play = {});
-  ~FixedStepRun();
-  FixedStepRun(const FixedStepRun&) = delete;
-  FixedStepRun& operator=(const FixedStepRun&) = delete;
+  explicit FixedStepRun(int fps, const PlayOptions& play = {}) : step(fps), run(play) {}
 
   // One frame: the clock's tick, the sequencer's frame, the present, and
   // the music clock moved on by one step.
-  void Step();
+  void Step() { step.Step(Demo()); }
   // Steps, drawing only the loading frames, up to the first frame at
   // timeline time `start` (or the end of the run): the next Step draws the
   // picture a run from the beginning draws there, with the same music.
-  void SkipTo(double start);
+  void SkipTo(double start) { step.SkipTo(start, Demo()); }
 
-  CDemo& Demo() { return run->Demo(); }
-  // Frames stepped so far; the next Step draws frame number Frames().
-  long Frames() const { return frames; }
-  // When the music started, in seconds from frame 0; negative before, and
-  // for good when the soundtrack could not be opened.
-  double MusicStart() const { return musicStart; }
+  CDemo& Demo() { return run.Demo(); }
+  long Frames() const { return step.Frames(); }
+  double MusicStart() const { return step.MusicStart(); }
 
  private:
-  int fps;
-  SteppedClock clock;
-  long frames = 0;
-  double musicStart = -1;
-  std::unique_ptr<PresentationRun> run;
+  FixedStep step;  // its clock serves the whole run, shut-down included
+  PresentationRun run;
 };

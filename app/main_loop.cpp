@@ -4,13 +4,11 @@
 #include <optional>
 #include <thread>
 
-#include "app/display.h"
+#include "app/fixed_step.h"
+#include "app/frame_step.h"
 #include "app/keyboard.h"
-#include "app/start_skip.h"
-#include "app/stepped_clock.h"
-#include "assets/music.h"
+#include "app/run_clock.h"
 #include "core/demo.h"
-#include "core/frame_clock.h"
 
 namespace {
 
@@ -42,40 +40,31 @@ class PresentationDriver : public FrameLoopDriver {
  public:
   explicit PresentationDriver(std::optional<double> start) {
     if (start) {
-      skip.emplace(*start);
-      clock.emplace(kStartStepsPerSecond);
-      // A run from the beginning at a fixed step never holds Space.
-      SetSpeedUpKeyQuery(nullptr);
+      skip.emplace(kStartStepsPerSecond);
+      skip->BeginSkip(*start);
     }
   }
 
   bool NextEvent(input::Event& event) override { return input::PollEvent(event); }
 
   void RenderFrame() override {
-    // Up to the start, and in the first frame there, at a fixed step: that
-    // frame is the one a fixed-step run from the beginning draws.
-    if (clock) {
-      const bool skipping = skip->BeforeFrame(*GetDemo());
-      clock->Advance();
-      FrameClock::Tick();
-      GetDemo()->RunFrame();
-      DevicePresent();
-      AdvanceMusicClock(clock->Step());
-      if (skipping) return;
-      skip.reset();
-      clock.reset();  // real time from here on
-      SetSpeedUpKeyQuery(IsSpeedUpKeyHeld);
+    CDemo& demo = *GetDemo();
+    if (!skip) {
+      StepFrame(realTime, demo);
     } else {
-      FrameClock::Tick();
-      GetDemo()->RunFrame();
-      DevicePresent();
+      // The way to the start takes no rest.
+      if (skip->SkipFrame(demo)) return;
+      // The first frame at the start is stepped too: it is the one a
+      // fixed-step run from the beginning draws.
+      skip->Step(demo);
+      skip.reset();  // real time from here on
     }
     std::this_thread::sleep_for(std::chrono::milliseconds(1));
   }
 
  private:
-  std::optional<StartSkip> skip;
-  std::optional<SteppedClock> clock;
+  RunClock realTime;
+  std::optional<FixedStep> skip;  // covers the real-time clock while it lives
 };
 
 }  // namespace

@@ -22,7 +22,9 @@ bool CanWriteInto(const std::string& folder, std::string& why) {
   path.push_back('\0');
   const int file = mkstemp(path.data());
   if (file < 0) {
-    why = std::strerror(errno);
+    // The folder is there, so "no such file" can only mean a file system
+    // that makes no files at all, as /proc's.
+    why = errno == ENOENT ? "it is a system folder that takes no new files" : std::strerror(errno);
     return false;
   }
   close(file);

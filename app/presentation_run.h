@@ -9,7 +9,8 @@
 class PresentationRun {
  public:
   // The sequencer (which starts the loading screen, and is told what to
-  // play after it), the scene renderer, then the frame clock.
+  // play after it), then the scene renderer. The clock is the frame
+  // loop's (see RunClock).
   explicit PresentationRun(const PlayOptions& play = {});
   // The cached assets, the sequencer (stopping the music), the renderer.
   ~PresentationRun();

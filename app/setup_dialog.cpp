@@ -15,8 +15,6 @@
 
 namespace {
 
-constexpr const char* kCaption = "Kelvane 2008 - Qarn";
-
 // The layout is in dialog units of an 8-point font: a quarter of its average
 // character width across (6 pixels) and an eighth of its line height down
 // (13 pixels), on a screen of ordinary density.
@@ -65,7 +63,7 @@ Picture LoadPicture(ui::DialogWindow& window) {
 
 }  // namespace
 
-bool RunSetupDialog() {
+DialogResult RunSetupDialog() {
   SetupDialogModel model(GetAdapterTable());
   const std::vector<std::string> aspectEntries(SetupDialogModel::kAspectEntries.begin(),
                                                SetupDialogModel::kAspectEntries.end());
@@ -73,9 +71,9 @@ bool RunSetupDialog() {
 
   ui::DialogWindow window;
   std::string error;
-  if (!window.Open(kCaption, layout.Width(), layout.Height(), kFontPixels * layout.scale, error)) {
+  if (!window.Open(kWindowTitle, layout.Width(), layout.Height(), kFontPixels * layout.scale, error)) {
     os::Report("cannot show the setup dialog: " + error);
-    return false;
+    return DialogResult::Failed;
   }
   const Picture picture = LoadPicture(window);
 
@@ -109,5 +107,5 @@ bool RunSetupDialog() {
     if (!model.Problem().empty()) window.Warning(model.Problem().c_str(), layout.At(6, 177, 98, 20));
     window.EndFrame();
   }
-  return run;
+  return run ? DialogResult::Run : DialogResult::Exit;
 }

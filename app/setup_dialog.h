@@ -1,6 +1,10 @@
 #pragma once
 
+enum class DialogResult {
+  Run,     // DisplaySettings holds the choices
+  Exit,    // "Exit", Escape or closing the window
+  Failed,  // the dialog could not be shown (the reason went to stderr)
+};
+
 // Shows the setup dialog for the adapters found by EnumerateDisplayModes.
-// True only when it was left with "Run"; DisplaySettings then holds the
-// choices. "Exit", Escape and closing the window give false.
-bool RunSetupDialog();
+DialogResult RunSetupDialog();

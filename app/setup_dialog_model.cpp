@@ -37,6 +37,7 @@ SetupDialogModel::SetupDialogModel(const AdapterTable& adapters) {
       break;
     }
     deviceEntries.push_back(adapter.identifier.description + " (" + adapter.identifier.driverName + ")");
+    deviceDisplays.push_back(adapter.displayIndex);
     desktopAspect = AspectOf(adapter.desktop);
     for (const DeviceRecord& device : adapter.devices) {
       for (const DisplayModeRecord& mode : device.modes) {
@@ -64,6 +65,9 @@ bool SetupDialogModel::Run(DisplaySettings& settings) {
   settings.width = static_cast<float>(mode.width);
   settings.height = static_cast<float>(mode.height);
   settings.aspectIndex = aspectSelection;
+  if (deviceSelection >= 0 && deviceSelection < static_cast<int>(deviceDisplays.size())) {
+    settings.display = deviceDisplays[static_cast<size_t>(deviceSelection)];
+  }
   problem.clear();
   return true;
 }

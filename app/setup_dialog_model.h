@@ -40,6 +40,7 @@ class SetupDialogModel {
 
  private:
   std::vector<std::string> deviceEntries;
+  std::vector<int> deviceDisplays;  // the display of each device entry
   std::vector<std::string> resolutionEntries;
   std::vector<Mode> modeList;
   std::string problem;

@@ -6,7 +6,7 @@
 #include <thread>
 
 #include "assets/asset_prefetch.h"
-#include "assets/raw_resource.h"
+#include "platform/os/embedded_resources.h"
 #include "platform/formats/png_decoder.h"
 #include "platform/formats/xfile.h"
 #include "platform/os/memory_return.h"
@@ -19,23 +19,23 @@ void ReportUnloaded(const char* name, int32_t id, const std::string& why) {
   os::ReportAssetFailure(name && *name ? std::string(name) : "resource " + std::to_string(id), why);
 }
 
-// An RCDATA resource and the device to make its object on; none without a
-// device, and none with the reason reported when the resource is missing.
+// An RCDATA resource and the device to make its object on, its bytes held
+// while the loader makes it; none without a device, and none with the reason
+// reported when the resource is missing, cannot be used or is larger than
+// `largest`.
 struct DeviceResource {
   gfx::Device* device;
-  const void* bytes;
-  uint32_t size;
+  os::ResourceBytes bytes;
 };
-std::optional<DeviceResource> FindDeviceResource(int32_t id, const char* name) {
-  uint32_t size = 0;
-  const void* bytes = LoadRawResource(id, "RCDATA", &size);
+std::optional<DeviceResource> FindDeviceResource(int32_t id, const char* name, size_t largest) {
   gfx::Device* device = GetDevice();
   if (!device) return std::nullopt;
-  if (!bytes) {
-    ReportUnloaded(name, id, "no such resource");
+  os::ResourceBytes bytes = os::FindResource(id, "RCDATA", largest);
+  if (!bytes.data) {
+    ReportUnloaded(name, id, bytes.problem.empty() ? "no such resource" : bytes.problem);
     return std::nullopt;
   }
-  return DeviceResource{device, bytes, size};
+  return DeviceResource{device, std::move(bytes)};
 }
 
 AssetPrefetch prefetch;
@@ -61,9 +61,9 @@ std::unique_ptr<CTexture> RecordOf(std::shared_ptr<gfx::Texture> texture) {
 void StopReadingAhead() { prefetch.Stop(); }
 
 std::unique_ptr<CTexture> LoadTexture(TextureId id, const char* name) {
-  const std::optional<DeviceResource> resource = FindDeviceResource(IdNumber(id), name);
+  const std::optional<DeviceResource> resource = FindDeviceResource(IdNumber(id), name, formats::kLargestPngFile);
   if (!resource) return nullptr;
-  auto [device, bytes, size] = *resource;
+  const auto& [device, bytes] = *resource;
   // A texture made ahead on the device's own thread is only waited for.
   if (std::unique_ptr<gfx::PendingTexture> pending = prefetch.TakeTexture(IdNumber(id))) {
     if (std::shared_ptr<gfx::Texture> texture = device->FinishTexture(*pending)) return RecordOf(std::move(texture));
@@ -72,7 +72,7 @@ std::unique_ptr<CTexture> LoadTexture(TextureId id, const char* name) {
   // A picture read ahead is taken as it is; one that failed there is read
   // again here, which says why.
   std::optional<gfx::ImageData> image = prefetch.TakeImage(IdNumber(id));
-  if (!image) image = formats::DecodePng(bytes, size, &why);
+  if (!image) image = formats::DecodePng(bytes.data, bytes.size, &why);
   if (!image) {
     ReportUnloaded(name, IdNumber(id), why);
     return nullptr;
@@ -88,12 +88,12 @@ std::unique_ptr<CTexture> LoadTexture(TextureId id, const char* name) {
 }
 
 std::unique_ptr<CMesh> LoadMesh(MeshId id, const char* name) {
-  const std::optional<DeviceResource> resource = FindDeviceResource(IdNumber(id), name);
+  const std::optional<DeviceResource> resource = FindDeviceResource(IdNumber(id), name, formats::kLargestXFile);
   if (!resource) return nullptr;
-  auto [device, bytes, size] = *resource;
+  const auto& [device, bytes] = *resource;
   std::string why;
   std::optional<formats::XFileMesh> file = prefetch.TakeMesh(IdNumber(id));
-  if (!file) file = formats::LoadXFileMesh(bytes, size, &why);
+  if (!file) file = formats::LoadXFileMesh(bytes.data, bytes.size, &why);
   if (!file) {
     ReportUnloaded(name, IdNumber(id), why);
     return nullptr;

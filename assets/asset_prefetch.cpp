@@ -3,7 +3,6 @@
 #include <algorithm>
 
 #include "assets/asset_table.h"
-#include "assets/raw_resource.h"
 #include "platform/formats/png_decoder.h"
 
 namespace {
@@ -23,14 +22,14 @@ void AssetPrefetch::Start(uint32_t workers, gfx::Device* textureDevice) {
   std::lock_guard<std::mutex> lock(mutex);
   if (!threads.empty() || stopping) return;
   device = textureDevice;
-  auto add = [&](Kind kind, const AssetRow& row) {
-    uint32_t size = 0;
-    const void* bytes = LoadRawResource(row.id, "RCDATA", &size);
-    if (bytes) jobs.push_back({kind, row.id, bytes, size});
+  // A file that cannot be used is left to its loader, which says why.
+  auto add = [&](Kind kind, const AssetRow& row, size_t largest) {
+    os::ResourceBytes bytes = os::FindResource(row.id, "RCDATA", largest);
+    if (bytes.data) jobs.push_back({kind, row.id, std::move(bytes)});
   };
-  for (const AssetRow& row : AssetTable.meshes) add(Kind::Mesh, row);
+  for (const AssetRow& row : AssetTable.meshes) add(Kind::Mesh, row, formats::kLargestXFile);
   firstImage = jobs.size();
-  for (const AssetRow& row : AssetTable.textures) add(Kind::Image, row);
+  for (const AssetRow& row : AssetTable.textures) add(Kind::Image, row, formats::kLargestPngFile);
   for (uint32_t i = 0; i < workers; ++i) threads.emplace_back([this] { Work(); });
 }
 
@@ -42,6 +41,7 @@ void AssetPrefetch::Stop() {
   changed.notify_all();
   for (std::thread& thread : threads) thread.join();
   threads.clear();
+  for (Job& job : jobs) job.bytes = {};
 }
 
 void AssetPrefetch::Work() {
@@ -57,9 +57,9 @@ void AssetPrefetch::Work() {
     lock.unlock();
     // Each job is only touched by its worker until it is marked done.
     if (job.kind == Kind::Mesh) {
-      job.mesh = formats::LoadXFileMesh(job.bytes, job.size);
+      job.mesh = formats::LoadXFileMesh(job.bytes.data, job.bytes.size);
     } else {
-      job.image = formats::DecodePng(job.bytes, job.size);
+      job.image = formats::DecodePng(job.bytes.data, job.bytes.size);
       if (job.image && device) {
         job.texture = device->CreateTextureAhead(std::move(*job.image));
         if (job.texture) job.image.reset();
@@ -89,12 +89,14 @@ AssetPrefetch::Job* AssetPrefetch::Take(Kind kind, int32_t id, std::unique_lock<
   if (job.state == State::Waiting) {
     // Not started: the loader reads it at once rather than wait in line.
     job.state = State::Taken;
+    job.bytes = {};
     changed.notify_all();
     return nullptr;
   }
   changed.notify_all();
   changed.wait(lock, [&] { return job.state == State::Done; });
   job.state = State::Taken;
+  job.bytes = {};
   return &job;
 }
 
@@ -120,6 +122,7 @@ std::unique_ptr<gfx::PendingTexture> AssetPrefetch::TakeTexture(int32_t id) {
   if (job.state != State::Done || !job.texture) return nullptr;
   if (static_cast<size_t>(found) + 1 > taken) taken = static_cast<size_t>(found) + 1;
   job.state = State::Taken;
+  job.bytes = {};
   changed.notify_all();
   return std::move(job.texture);
 }

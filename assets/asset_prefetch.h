@@ -8,7 +8,8 @@
 
 #include "platform/formats/xfile.h"
 #include "platform/gfx/device.h"
-#include "platform/gfx/image_data.h"
+#include "platform/base/image_data.h"
+#include "platform/os/embedded_resources.h"
 
 // Reads the asset table's meshes and pictures ahead of the preload on
 // worker threads: X files parsed, PNGs decoded (and handed to the device to
@@ -46,8 +47,7 @@ class AssetPrefetch {
   struct Job {
     Kind kind;
     int32_t id;
-    const void* bytes;
-    uint32_t size;
+    os::ResourceBytes bytes;  // held until the job is taken
     State state = State::Waiting;
     std::optional<formats::XFileMesh> mesh;
     std::optional<gfx::ImageData> image;

@@ -34,7 +34,8 @@ MusicStream* OpenStream(const unsigned char* data, int32_t size, std::string* wh
 
 MusicStream* OpenMusic(ResourceId id) {
   uint32_t size = 0;
-  const void* data = LoadRawResource(IdNumber(id), "MUSIC", &size);
+  std::string problem;
+  const void* data = LoadRawResource(IdNumber(id), "MUSIC", &size, &problem);
   // The memory file counts in 32-bit signed bytes.
   int32_t limited = size > INT32_MAX ? INT32_MAX : static_cast<int32_t>(size);
   std::string why;
@@ -42,7 +43,7 @@ MusicStream* OpenMusic(ResourceId id) {
   const char* file = os::ResourceFileName(IdNumber(id), "MUSIC");
   const std::string name = file ? file : "resource " + std::to_string(IdNumber(id));
   if (!music->stream) {
-    os::Report("cannot play the soundtrack " + name + ": " + (data ? why : "no such resource") +
+    os::Report("cannot play the soundtrack " + name + ": " + (data ? why : problem.empty() ? "no such resource" : problem) +
                "; the presentation goes on without music");
   } else if (!music->stream->Damage().empty()) {
     os::Report("the soundtrack " + name + " is damaged: " + music->stream->Damage() +
@@ -75,6 +76,6 @@ void EndMusicSkip() { audio::EndSkip(); }
 
 void CancelMusicSkip() { audio::CancelSkip(); }
 
-void UseMusicClock() { audio::UseClock(); }
+void UseMusicClock() { static MusicClock forGood; }
 
 void AdvanceMusicClock(double seconds, std::vector<int16_t>* heard) { audio::AdvanceClock(seconds, heard); }

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "data/resource_ids.h"
+#include "platform/audio/output.h"
 #include "platform/audio/stream.h"
 
 // The soundtrack, as the sequencer holds it: stream is none when the
@@ -41,11 +42,15 @@ void EndMusicSkip();
 // Ends the skip with nothing played, for a run that stops before its start.
 void CancelMusicSkip();
 
-// Fixed-step runs (capture, frames, tests): call before InitSound. No
-// sound device is used; the music moves on only by AdvanceMusicClock, so
-// GetSpectrum gives the same values at the same clock on every run.
+// Fixed-step runs (capture, frames, tests): while one lives no sound device
+// is used; the music moves on only by AdvanceMusicClock, so GetSpectrum
+// gives the same values at the same clock on every run. Made before
+// InitSound, no device is ever opened.
+using MusicClock = audio::ClockedOutput;
+// The same for the rest of the process, for tools and tests that run on
+// the music clock throughout.
 void UseMusicClock();
-// Advances the output clock by `seconds` (nothing without UseMusicClock,
+// Advances the output clock by `seconds` (nothing without a music clock,
 // except while skipping).
 // Call it every frame from start-up on, whether or not music plays: the
 // music's position is the clock minus the clock at PlayMusic. `heard`

@@ -1,7 +1,5 @@
 #include "core/demo.h"
 
-#include <cmath>
-
 #include "assets/sync_table.h"
 #include "core/effect_class.h"
 #include "core/frame_clock.h"
@@ -9,10 +7,6 @@
 #include "data/resource_ids.h"
 #include "render/camera.h"
 #include "render/device_context.h"
-#include "render/draw2d.h"
-#include "render/render_target.h"
-#include "render/texture.h"
-#include "render/view.h"
 
 bool endRequested = false;
 
@@ -22,21 +16,8 @@ namespace {
 
 CDemo* theDemo = nullptr;
 
-// Below this the eased split strength has died away for any music; the
-// frame checks the strength it really gets anyway.
+// Below this the eased split strength has died away for any music.
 constexpr float kIdleSplitAmount = 1e-6f;
-
-// True when the split of this strength reads every channel at the very
-// texel it writes: its sideways shift (at most the strength in display
-// pixels) is below a quarter of the spacing of floats at the smallest
-// texture coordinate of the picture, so adding it leaves every coordinate
-// as it is and the pass is a plain copy.
-bool SplitIsCopy(float scale) {
-  if (scale == 0.0f) return true;
-  const float smallestU = 0.25f / viewWidth;
-  const float spacing = std::nextafter(smallestU, 1.0f) - smallestU;
-  return std::fabs(scale * GetPixelSize().x) < 0.25f * spacing;
-}
 
 }  // namespace
 
@@ -48,10 +29,9 @@ CDemo::CDemo() {
   camera = std::make_unique<CCamera>();
   PlaceCamera();
   SetCurrentCamera(camera.get());
-  // The off-screen picture every effect but the panels draws into.
-  sceneTarget = CreateRenderTarget(static_cast<uint32_t>(viewWidth), static_cast<uint32_t>(viewHeight),
-                                   gfx::PixelFormat::A8R8G8B8);
-  rgbSplitProgram = LoadShaderProgram(ShaderId::RGBSplit, "Data\\RGBSplit.fx");
+  // The off-screen picture every effect but the panels draws into, and the
+  // split it goes through.
+  composer = std::make_unique<FrameComposer>(ShaderId::RGBSplit, "Data\\RGBSplit.fx");
   // The loading screen never expires by time: it retires itself when every
   // asset is in. Without its class the timeline simply starts at once.
   loading = CreateEffect(EffectClassId::Loading, 100000.0f);
@@ -64,8 +44,7 @@ CDemo::~CDemo() {
   for (CEffect* effect : active) delete effect;
   active.clear();
   retired.clear();
-  sceneTarget.reset();
-  rgbSplitProgram.reset();
+  composer.reset();
   if (GetCurrentCamera() == camera.get()) SetCurrentCamera(nullptr);
   camera.reset();
   if (theDemo == this) theDemo = nullptr;
@@ -142,23 +121,7 @@ void CDemo::SmoothRGBSplit(float dt) {
   rgbSplitAmount = rgbSplitAmount + (target - rgbSplitAmount) * rate;
 }
 
-bool CDemo::MayDrawDirectly() const {
-  gfx::Device* device = GetDevice();
-  if (alwaysThroughSplit || rgbSplitOn || !(rgbSplitAmount < kIdleSplitAmount) || !sceneTarget) return false;
-  return sceneTarget->width == device->BackBufferWidth() && sceneTarget->height == device->BackBufferHeight() &&
-         LetterboxBand() == 0.0f;
-}
-
-void CDemo::DrawThroughSplit(float scale) {
-  // Back onto the back buffer, cleared black, for the split pass.
-  DeviceClearColor(0x00000000);
-  if (rgbSplitProgram) rgbSplitProgram->SetFloat("g_fScale", scale);
-  // The height of each letterbox band, 0 when the picture fills the mode.
-  const float bar = LetterboxBand();
-  // The picture through the split, inside the letterbox bands.
-  DrawPostProcessQuad(rgbSplitProgram.get(), sceneTarget.get(), Vector2(-1.0f, bar - 1.0f),
-                      Vector2(viewWidth, viewHeight));
-}
+bool CDemo::SplitIdle() const { return !rgbSplitOn && rgbSplitAmount < kIdleSplitAmount; }
 
 void CDemo::RenderAfterSplit() {
   for (CEffect* effect : active) {
@@ -182,29 +145,14 @@ void CDemo::RunFrame() {
   if (!loading) StepTimeline();
   const float dt = GetScaledDelta();
   if (DeviceBeginScene()) {
-    gfx::Device* device = GetDevice();
-    std::shared_ptr<gfx::Surface> backBuffer = device->GetRenderTarget(0);
-    const bool direct = MayDrawDirectly();
-    if (!direct) DeviceSetRenderTarget(sceneTarget.get());
+    composer->BeginPicture(SplitIdle());
     // The picture starts each frame white with zero alpha.
     DeviceClearDepth(1.0f);
     DeviceClearColor(0x00FFFFFF);
     UpdateAndRender(dt);
     SmoothRGBSplit(dt);
-    device->SetRenderTarget(0, backBuffer);
     // The split's strength: the music's share, eased in and out by the switch.
-    const float scale = GetSyncValue(SyncRow::RGBPhase) * rgbSplitAmount;
-    if (!direct) {
-      DrawThroughSplit(scale);
-    } else if (SplitIsCopy(scale)) {
-      // What the copy would have added: every pixel opaque.
-      DeviceClearAlpha(0xFF);
-    } else if (sceneTarget && device->StretchRect(backBuffer, sceneTarget->surface)) {
-      // The split switched on during this frame: the picture drawn on the
-      // back buffer goes through it after all.
-      DrawThroughSplit(scale);
-    }
-    backBuffer.reset();
+    composer->EndPicture(GetSyncValue(SyncRow::RGBPhase) * rgbSplitAmount);
     // The panels on top, untouched by the split; their updates ran above.
     RenderAfterSplit();
     // The timeline's clock stands still while loading.

@@ -8,12 +8,9 @@
 #include "assets/music.h"
 #include "core/effect.h"
 #include "core/timeline.h"
+#include "render/frame_composer.h"
 
 class CCamera;
-struct CTexture;
-namespace gfx {
-class Effect;
-}
 
 // The sequencer: runs the timeline, owns the active effects and destroys
 // them when they are retired. Each frame the effects draw into an
@@ -60,16 +57,11 @@ class CDemo {
   float time = 0.0f;
   MusicStream* music = nullptr;  // null until StartMusic
   std::unique_ptr<CCamera> camera;
-  // The picture's size; every effect but the information panels draws here.
-  std::unique_ptr<CTexture> sceneTarget;
-  std::shared_ptr<gfx::Effect> rgbSplitProgram;
+  // The picture every effect but the information panels draws on, and the
+  // RGB split it goes through.
+  std::unique_ptr<FrameComposer> composer;
   bool rgbSplitOn = false;
   float rgbSplitAmount = 0.0f;  // 0..1, eased toward rgbSplitOn
-  // While the split could only copy the picture, the effects draw straight
-  // onto the back buffer, which then gets the opaque alpha the split would
-  // have given it: the same bytes for half the work. True keeps every frame
-  // on the off-screen picture (the reference for that shortcut).
-  bool alwaysThroughSplit = false;
 
  private:
   void PlaceCamera();
@@ -81,12 +73,8 @@ class CDemo {
   void UpdateAndRender(float dt);
   // Half a second's time constant, reached at once by a frame of 0.5 s.
   void SmoothRGBSplit(float dt);
-  // Whether this frame may draw its picture straight onto the back buffer:
-  // the picture fills it and the split is off and has died away. A split
-  // that switches on during the frame is still honoured (see RunFrame).
-  bool MayDrawDirectly() const;
-  // The split of that strength through the off-screen picture.
-  void DrawThroughSplit(float scale);
+  // The split is off and its strength has died away.
+  bool SplitIdle() const;
   void RenderAfterSplit();
   void CleanUpRetired();
 

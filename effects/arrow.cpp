@@ -72,7 +72,7 @@ void CArrow::Render() {
   };
 
   gfx::Device* device = GetDevice();
-  if (!GetCurrentCamera() || !device || !flatProgram) return;
+  if (!GetCurrentCamera() || !flatProgram) return;
   SetCameraMatrices(flatProgram.get(), Matrix4::Identity);
   flatProgram->SetTechnique("RenderFlatShaded");
 

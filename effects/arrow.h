@@ -6,7 +6,7 @@
 #include "core/effect.h"
 #include "effects/random.h"
 #include "render/math.h"
-#include "render/vertex_types.h"
+#include "platform/base/vertex_types.h"
 
 namespace gfx {
 class Effect;

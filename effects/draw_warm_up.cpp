@@ -5,6 +5,8 @@
 #include "assets/asset_table.h"
 #include "assets/raw_resource.h"
 #include "data/resource_ids.h"
+#include "platform/gfx/effect_parser.h"
+#include "platform/os/embedded_resources.h"
 #include "render/device_context.h"
 
 namespace {
@@ -20,10 +22,9 @@ std::string_view CombinationList() {
 std::vector<std::shared_ptr<gfx::Effect>> WarmUpEveryEffect() {
   std::vector<std::shared_ptr<gfx::Effect>> effects;
   gfx::Device* device = GetDevice();
-  if (!device) return effects;
   // A missing file is the preload's to report.
   for (const AssetRow& row : AssetTable.shaders) {
-    if (!LoadRawResource(row.id, "RCDATA")) continue;
+    if (!os::FindResource(row.id, "RCDATA", gfx::kLargestEffectFile).data) continue;
     if (std::shared_ptr<gfx::Effect> effect = LoadShaderProgram(ShaderId{row.id}, row.name))
       effects.push_back(std::move(effect));
   }
@@ -32,5 +33,5 @@ std::vector<std::shared_ptr<gfx::Effect>> WarmUpEveryEffect() {
 }
 
 void EndWarmUpDrawing() {
-  if (gfx::Device* device = GetDevice()) device->EndWarmUp();
+  GetDevice()->EndWarmUp();
 }

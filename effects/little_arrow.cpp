@@ -74,7 +74,7 @@ void CLittleArrow::Render() {
 
   gfx::Effect* program = GetShader(ShaderId::FlatShaded);
   gfx::Device* device = GetDevice();
-  if (!GetCurrentCamera() || !program || !device) return;
+  if (!GetCurrentCamera() || !program) return;
   SetCameraMatrices(program, Matrix4::Identity);
   program->SetTechnique("RenderFlatShaded");
   device->SetRenderState(gfx::RenderState::ZEnable, 1u);

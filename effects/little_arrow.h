@@ -5,7 +5,7 @@
 #include "core/effect.h"
 #include "effects/random.h"
 #include "render/math.h"
-#include "render/vertex_types.h"
+#include "platform/base/vertex_types.h"
 
 // A thin, half-transparent grey ribbon that grows beside the strip within
 // two seconds, wobbling on its way, and ends in a small head. It is rebuilt

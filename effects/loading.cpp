@@ -98,7 +98,7 @@ void CLoading::DrawWipe() {
     v.position.x *= virtualScaleX;
     v.position.y *= virtualScaleY;
   }
-  if (GetDevice() && program2D) {
+  if (program2D) {
     Set2DDrawStates();
     program2D->SetTechnique("PosCol2D");
     program2D->SetMatrix("g_OrthogonalMatrix", GetOrthoMatrix());

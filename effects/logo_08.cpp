@@ -47,7 +47,7 @@ void C08Logo::Render() {
     camera->SetPosition(cameraPosition);
   }
   gfx::Device* device = GetDevice();
-  if (!camera || !program || !texture || !device) return;
+  if (!camera || !program || !texture) return;
 
   const float hw = static_cast<float>(texture->width) * kHalfSizePerTexel;
   const float hh = static_cast<float>(texture->height) * kHalfSizePerTexel;

@@ -92,7 +92,6 @@ void C3DLogo::Update(float dt) {
 
 void C3DLogo::Render() {
   gfx::Device* device = GetDevice();
-  if (!device) return;
   gfx::Effect* program = GetShader(ShaderId::Scene);
 
   device->SetRenderState(gfx::RenderState::ZEnable, true);

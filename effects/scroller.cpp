@@ -29,7 +29,7 @@ CScroller::CScroller() {
   gfx::Device* device = GetDevice();
   for (size_t i = 0; i < letters.size() && i < GlyphCount; ++i) {
     glyphAdvances[i] = letters[i].advance;
-    if (!device || letters[i].mesh.indices.empty()) continue;
+    if (letters[i].mesh.indices.empty()) continue;
     if (std::shared_ptr<gfx::Mesh> mesh = device->CreateMesh(letters[i].mesh)) {
       glyphMeshes[i] = std::make_unique<CMesh>(std::move(mesh), 1);
     }
@@ -64,7 +64,7 @@ void CScroller::Render() {
   CCamera* camera = GetCurrentCamera();
   gfx::Effect* program = GetShader(ShaderId::Text);
   gfx::Device* device = GetDevice();
-  if (!camera || !program || !device) return;
+  if (!camera || !program) return;
   camera->SetPosition(kCameraPosition);
   camera->SetTarget(Vector3::Zero, Vector3::UnitY);
   // The camera's matrices go with each letter's own.

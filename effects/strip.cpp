@@ -274,7 +274,7 @@ void CStrip::MoveCamera(float dt) {
 void CStrip::Render() {
   gfx::Effect* program = GetShader(ShaderId::FlatShaded);
   gfx::Device* device = GetDevice();
-  if (!program || !GetCurrentCamera() || !device) return;
+  if (!program || !GetCurrentCamera()) return;
   SetCameraMatrices(program, Matrix4::Identity);
   program->SetTechnique("RenderFlatShadedTextured");
   device->SetRenderState(gfx::RenderState::ZEnable, 1u);

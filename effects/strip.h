@@ -6,7 +6,7 @@
 #include "data/resource_ids.h"
 #include "effects/random.h"
 #include "render/math.h"
-#include "render/vertex_types.h"
+#include "platform/base/vertex_types.h"
 
 // Raised once the zoom text exists and never lowered: an expired strip
 // retires itself when it sees it.

@@ -9,7 +9,7 @@
 #include "render/passes.h"
 #include "render/render_target.h"
 #include "render/texture.h"
-#include "render/vertex_types.h"
+#include "platform/base/vertex_types.h"
 #include "render/view.h"
 
 namespace {
@@ -52,7 +52,6 @@ void CVoxelCubes::Render() {
 
 void CVoxelCubes::ComputeSlices() {
   gfx::Device* device = GetDevice();
-  if (!device) return;
   // Whatever the frame draws into, to go back to afterwards.
   std::shared_ptr<gfx::Surface> saved = device->GetRenderTarget(0);
   SetVertexLayout(PosTCol);

@@ -11,7 +11,7 @@
 #include "render/device_context.h"
 #include "render/passes.h"
 #include "render/texture.h"
-#include "render/vertex_types.h"
+#include "platform/base/vertex_types.h"
 
 namespace {
 
@@ -110,11 +110,10 @@ void CZoomText::Render() {
   }
   // No depth test: later layers lie over earlier ones, blended by the
   // images' alpha. The clear hides everything drawn before in this frame.
-  if (gfx::Device* device = GetDevice()) {
-    device->SetRenderState(gfx::RenderState::ZEnable, false);
-    device->SetRenderState(gfx::RenderState::ZWriteEnable, false);
-    device->SetRenderState(gfx::RenderState::AlphaBlendEnable, true);
-  }
+  gfx::Device* device = GetDevice();
+  device->SetRenderState(gfx::RenderState::ZEnable, false);
+  device->SetRenderState(gfx::RenderState::ZWriteEnable, false);
+  device->SetRenderState(gfx::RenderState::AlphaBlendEnable, true);
   DeviceClearColor(current.clearColour);
   DrawLayers(current);
   // The next stage starts from the identity, which draws its first layer

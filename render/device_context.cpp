@@ -6,6 +6,7 @@
 #include <string_view>
 
 #include "data/resource_ids.h"
+#include "platform/gfx/effect_parser.h"
 #include "platform/os/embedded_resources.h"
 #include "platform/os/report.h"
 #include "render/texture.h"
@@ -14,42 +15,16 @@ std::shared_ptr<gfx::Effect> shared2DProgram;
 
 namespace {
 
-using gfx::VertexElement;
-using gfx::VertexType;
-using gfx::VertexUsage;
-
 std::unique_ptr<gfx::Device> device;
 std::array<std::shared_ptr<gfx::VertexDeclaration>, VertexLayoutCount> vertexLayouts;
 Matrix4 orthoMatrix = Matrix4::Identity;
 const std::shared_ptr<gfx::VertexDeclaration> noLayout;
-
-constexpr VertexElement kPosCol[] = {{0, VertexType::Float3, VertexUsage::Position, 0},
-                                     {12, VertexType::Colour, VertexUsage::Colour, 0}};
-constexpr VertexElement kPosTCol[] = {{0, VertexType::Float4, VertexUsage::PositionT, 0},
-                                      {16, VertexType::Colour, VertexUsage::Colour, 0}};
-constexpr VertexElement kPosColNorm[] = {{0, VertexType::Float3, VertexUsage::Position, 0},
-                                         {12, VertexType::Colour, VertexUsage::Colour, 0},
-                                         {16, VertexType::Float3, VertexUsage::Normal, 0}};
-constexpr VertexElement kPosColTex[] = {{0, VertexType::Float3, VertexUsage::Position, 0},
-                                        {12, VertexType::Colour, VertexUsage::Colour, 0},
-                                        {16, VertexType::Float2, VertexUsage::TexCoord, 0}};
-constexpr VertexElement kPosTColTex[] = {{0, VertexType::Float4, VertexUsage::PositionT, 0},
-                                         {16, VertexType::Colour, VertexUsage::Colour, 0},
-                                         {20, VertexType::Float2, VertexUsage::TexCoord, 0}};
-constexpr VertexElement kPosColNormTex[] = {{0, VertexType::Float3, VertexUsage::Position, 0},
-                                            {12, VertexType::Colour, VertexUsage::Colour, 0},
-                                            {16, VertexType::Float3, VertexUsage::Normal, 0},
-                                            {28, VertexType::Float2, VertexUsage::TexCoord, 0}};
-// Indexed by VertexLayout.
-constexpr std::span<const VertexElement> kLayouts[VertexLayoutCount] = {kPosCol,    kPosTCol,    kPosColNorm,
-                                                                        kPosColTex, kPosTColTex, kPosColNormTex};
 
 }  // namespace
 
 void InstallDevice(std::unique_ptr<gfx::Device> newDevice) { device = std::move(newDevice); }
 
 void PrepareDevice() {
-  if (!device) return;
   device->SetRenderState(gfx::RenderState::CullMode, gfx::Cull::CW);
   device->SetRenderState(gfx::RenderState::Lighting, false);
   device->SetRenderState(gfx::RenderState::ZEnable, true);
@@ -63,8 +38,7 @@ void PrepareDevice() {
 }
 
 void CreateVertexLayouts() {
-  if (!device) return;
-  for (int32_t i = 0; i < VertexLayoutCount; ++i) vertexLayouts[static_cast<size_t>(i)] = device->CreateVertexDeclaration(kLayouts[i]);
+  for (int32_t i = 0; i < VertexLayoutCount; ++i) vertexLayouts[static_cast<size_t>(i)] = device->CreateVertexDeclaration(kVertexLayoutElements[i]);
 }
 
 void ReleaseDeviceContext() {
@@ -75,34 +49,24 @@ void ReleaseDeviceContext() {
 
 gfx::Device* GetDevice() { return device.get(); }
 
-bool DeviceBeginScene() { return device && device->BeginScene(); }
+bool DeviceBeginScene() { return device->BeginScene(); }
 
-void DeviceEndScene() {
-  if (device) device->EndScene();
-}
+void DeviceEndScene() { device->EndScene(); }
 
-void DeviceClearColor(uint32_t colour) {
-  if (device) device->Clear(gfx::kClearTarget, colour, 0.0f);
-}
+void DeviceClearColor(uint32_t colour) { device->Clear(gfx::kClearTarget, colour, 0.0f); }
 
-void DeviceClearDepth(float depth) {
-  if (device) device->Clear(gfx::kClearDepth, 0, depth);
-}
+void DeviceClearDepth(float depth) { device->Clear(gfx::kClearDepth, 0, depth); }
 
-void DeviceClearAlpha(uint8_t alpha) {
-  if (device) device->Clear(gfx::kClearAlpha, uint32_t{alpha} << 24, 0.0f);
-}
+void DeviceClearAlpha(uint8_t alpha) { device->Clear(gfx::kClearAlpha, uint32_t{alpha} << 24, 0.0f); }
 
 void DeviceClearTopLeft(uint32_t colour, uint32_t width, uint32_t height) {
-  if (device) device->ClearTopLeft(colour, width, height);
+  device->ClearTopLeft(colour, width, height);
 }
 
-void DevicePresent() {
-  if (device) device->Present();
-}
+void DevicePresent() { device->Present(); }
 
 void DeviceSetRenderTarget(const CTexture* target) {
-  if (device && target) device->SetRenderTarget(0, target->surface);
+  if (target) device->SetRenderTarget(0, target->surface);
 }
 
 const std::shared_ptr<gfx::VertexDeclaration>& GetVertexLayout(int32_t index) {
@@ -112,10 +76,10 @@ const std::shared_ptr<gfx::VertexDeclaration>& GetVertexLayout(int32_t index) {
 const Matrix4& GetOrthoMatrix() { return orthoMatrix; }
 
 std::shared_ptr<gfx::Effect> LoadShaderProgram(ShaderId id, const char* name) {
-  const os::ResourceBytes bytes = os::FindResource(IdNumber(id), "RCDATA");
-  if (!device) return nullptr;
+  const os::ResourceBytes bytes = os::FindResource(IdNumber(id), "RCDATA", gfx::kLargestEffectFile);
   if (!bytes.data) {
-    os::ReportAssetFailure(name ? name : "resource " + std::to_string(IdNumber(id)), "no such resource");
+    os::ReportAssetFailure(name ? name : "resource " + std::to_string(IdNumber(id)),
+                           bytes.problem.empty() ? "no such resource" : bytes.problem);
     return nullptr;
   }
   return device->CreateEffect(std::string_view(reinterpret_cast<const char*>(bytes.data), bytes.size),
@@ -123,19 +87,15 @@ std::shared_ptr<gfx::Effect> LoadShaderProgram(ShaderId id, const char* name) {
 }
 
 bool DeviceReadBackBuffer(std::vector<uint8_t>& rgba) {
-  if (!device) return false;
   rgba.resize(size_t{device->BackBufferWidth()} * device->BackBufferHeight() * 4);
   return device->ReadBackBuffer(rgba.data());
 }
 
-void DeviceFinish() {
-  if (device) device->Finish();
-}
+void DeviceFinish() { device->Finish(); }
 
-bool DeviceRequestBackBufferRead() { return device && device->RequestBackBufferRead(); }
+bool DeviceRequestBackBufferRead() { return device->RequestBackBufferRead(); }
 
 bool DeviceCollectBackBufferRead(std::vector<uint8_t>& rgba) {
-  if (!device) return false;
   rgba.resize(size_t{device->BackBufferWidth()} * device->BackBufferHeight() * 4);
   return device->CollectBackBufferRead(rgba.data());
 }

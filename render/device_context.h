@@ -6,7 +6,7 @@
 #include "data/resource_ids.h"
 #include "platform/gfx/device.h"
 #include "render/math.h"
-#include "render/vertex_types.h"
+#include "platform/base/vertex_types.h"
 #include "render/view.h"
 
 struct CTexture;
@@ -14,7 +14,10 @@ struct CTexture;
 // The one graphics device every drawing goes through, with what is made on
 // it once at start-up: the start-up render states, the shared 2D program,
 // the orthographic matrix and the vertex layouts. The display start-up
-// installs the device; everything here is none until then.
+// installs the device before anything is made or drawn, and it stays until
+// the run is over: every function below but InstallDevice and
+// ReleaseDeviceContext expects it. Code run without a GPU (the unit tests,
+// tools) installs the recording device.
 
 // Takes ownership of the device; none releases the one held.
 void InstallDevice(std::unique_ptr<gfx::Device> device);
@@ -23,7 +26,7 @@ void InstallDevice(std::unique_ptr<gfx::Device> device);
 void PrepareDevice();
 // Every vertex layout; a layout that cannot be made stays none.
 void CreateVertexLayouts();
-// The layouts, the 2D program, then the device; safe without a device.
+// The layouts, the 2D program, then the device; nothing when none is installed.
 void ReleaseDeviceContext();
 
 // The 2D drawing's shader program; none if it did not compile.

@@ -7,7 +7,7 @@
 #include "render/device_context.h"
 #include "render/passes.h"
 #include "render/texture.h"
-#include "render/vertex_types.h"
+#include "platform/base/vertex_types.h"
 
 namespace {
 
@@ -18,7 +18,7 @@ float SnapY(float y) { return std::trunc(y * virtualScaleY); }
 // The textured operations share their program set-up.
 void DrawTexturedStrip(const CTexture& texture, const VertexPosTColTex (&vertices)[4], const Matrix4& orthoMatrix) {
   gfx::Effect* effect = shared2DProgram.get();
-  if (!GetDevice() || !effect) return;
+  if (!effect) return;
   Set2DDrawStates();
   effect->SetTechnique("PosColTex2D");
   effect->SetTexture("g_Texture", texture.texture);
@@ -30,7 +30,6 @@ void DrawTexturedStrip(const CTexture& texture, const VertexPosTColTex (&vertice
 
 void Set2DDrawStates() {
   gfx::Device* device = GetDevice();
-  if (!device) return;
   device->SetRenderState(gfx::RenderState::ZWriteEnable, false);
   device->SetRenderState(gfx::RenderState::CullMode, gfx::Cull::None);
   device->SetRenderState(gfx::RenderState::AlphaBlendEnable, true);
@@ -43,7 +42,7 @@ void DrawQuad(const Vector2& position, const Vector2& size, uint32_t colour) {
 void DrawQuadColours(const Vector2& position, const Vector2& size, uint32_t c0, uint32_t c1, uint32_t c2,
                      uint32_t c3) {
   gfx::Effect* effect = shared2DProgram.get();
-  if (!GetDevice() || !effect) return;
+  if (!effect) return;
   const float x0 = SnapX(position.x), y0 = SnapY(position.y);
   // The far edges are the snapped corner plus the snapped size.
   const float x1 = x0 + SnapX(size.x), y1 = y0 + SnapY(size.y);
@@ -100,7 +99,7 @@ void DrawSprite(const CTexture* texture, const Vector2& position, const Vector2&
 }
 
 void DrawPostProcessQuad(gfx::Effect* effect, const CTexture* texture, const Vector2& position, const Vector2& size) {
-  if (!GetDevice() || !effect || !texture) return;
+  if (!effect || !texture) return;
   const float left = position.x + 0.5f, top = position.y + 0.5f;
   const float right = position.x + size.x + 0.5f, bottom = position.y + size.y + 0.5f;
   const VertexPosTColTex vertices[4] = {

@@ -6,37 +6,7 @@
 // Default construction leaves the components unset, as with any float.
 // Colours are plain uint32_t 0xAARRGGBB values and need no type of their own.
 
-struct Vector2 {
-  float x, y;
-
-  Vector2() = default;
-  constexpr Vector2(float x_, float y_) : x(x_), y(y_) {}
-};
-
-struct Vector3 {
-  float x, y, z;
-
-  Vector3() = default;
-  constexpr Vector3(float x_, float y_, float z_) : x(x_), y(y_), z(z_) {}
-
-  static const Vector3 Zero;
-  static const Vector3 UnitX;
-  static const Vector3 UnitY;
-  static const Vector3 UnitZ;
-};
-
-inline constexpr Vector3 Vector3::Zero{0.0f, 0.0f, 0.0f};
-inline constexpr Vector3 Vector3::UnitX{1.0f, 0.0f, 0.0f};
-inline constexpr Vector3 Vector3::UnitY{0.0f, 1.0f, 0.0f};
-inline constexpr Vector3 Vector3::UnitZ{0.0f, 0.0f, 1.0f};
-
-// Homogeneous position of a pre-transformed vertex; no arithmetic.
-struct Vector4 {
-  float x, y, z, w;
-
-  Vector4() = default;
-  constexpr Vector4(float x_, float y_, float z_, float w_) : x(x_), y(y_), z(z_), w(w_) {}
-};
+#include "platform/base/vectors.h"
 
 // --- Vector2 ---
 Vector2 Add(const Vector2& a, const Vector2& b);

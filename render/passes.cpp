@@ -23,10 +23,9 @@ bool RunPasses(gfx::Effect* program, PassStep beforePass, PassStep drawOnePass) 
 bool DrawUserPrimitivesWithStride(gfx::Effect* program, gfx::PrimitiveType type, uint32_t count,
                                   const void* vertices, uint32_t stride) {
   gfx::Device* device = GetDevice();
-  if (!device) return false;
   return RunPasses(program, [&](uint32_t) { device->DrawPrimitiveUP(type, count, vertices, stride); });
 }
 
 void SetVertexLayout(VertexLayout layout) {
-  if (gfx::Device* device = GetDevice()) device->SetVertexDeclaration(GetVertexLayout(layout));
+  GetDevice()->SetVertexDeclaration(GetVertexLayout(layout));
 }

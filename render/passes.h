@@ -5,7 +5,7 @@
 #include <type_traits>
 
 #include "platform/gfx/device.h"
-#include "render/vertex_types.h"
+#include "platform/base/vertex_types.h"
 
 // A borrowed callable run for each pass, taking the pass index or nothing.
 // It neither copies nor allocates, so the pass loop costs nothing per draw;

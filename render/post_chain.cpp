@@ -22,9 +22,7 @@ const std::shared_ptr<gfx::Texture>& TextureOf(const std::unique_ptr<CTexture>& 
 
 void ResetPostChain() {
   RendererState& r = GetRendererState();
-  gfx::Device* device = GetDevice();
-  if (!device) return;
-  r.savedTarget = device->GetRenderTarget(0);
+  r.savedTarget = GetDevice()->GetRenderTarget(0);
   r.postScale = {1.0f, 1.0f};
   r.postCounter = 0;
   r.firstPostEffect = true;
@@ -39,8 +37,8 @@ void ResetPostChain() {
 
 void ApplyPostEffect(gfx::Effect* program) {
   RendererState& r = GetRendererState();
+  if (!program) return;
   gfx::Device* device = GetDevice();
-  if (!device || !program) return;
   // The quad's own layout, no culling, no blending: each pass replaces.
   device->SetVertexDeclaration(r.quadLayout);
   device->SetRenderState(gfx::RenderState::CullMode, gfx::Cull::None);
@@ -79,16 +77,13 @@ void ApplyPostEffect(gfx::Effect* program) {
     r.postScale.y *= sy;
     // As if the whole destination were cleared (the blurs' edge taps read
     // the transparent white around the region): only the part an earlier
-    // pass drew on can hold anything else. While frames are skipped nothing
-    // reaches the target, so what it holds, and the note of it, stay.
+    // pass drew on can hold anything else.
     const size_t destination = (r.postCounter + 1) % 2;
     DeviceSetRenderTarget(r.postTargets[destination].get());
     PostExtent& drawn = r.postDrawn[destination];
-    if (!device->Discarding()) {
-      if (drawn.width > 0 && drawn.height > 0) DeviceClearTopLeft(kClearColour, drawn.width, drawn.height);
-      drawn = {static_cast<uint32_t>(std::ceil(q[1].position.x + 0.5f)),
-               static_cast<uint32_t>(std::ceil(q[2].position.y + 0.5f))};
-    }
+    if (drawn.width > 0 && drawn.height > 0) DeviceClearTopLeft(kClearColour, drawn.width, drawn.height);
+    drawn = {static_cast<uint32_t>(std::ceil(q[1].position.x + 0.5f)),
+             static_cast<uint32_t>(std::ceil(q[2].position.y + 0.5f))};
   };
   RunPasses(program, preparePass, [&](uint32_t) {
     device->DrawPrimitiveUP(gfx::PrimitiveType::TriangleStrip, 2, q.data(), sizeof(QuadVertex));
@@ -99,7 +94,6 @@ void ApplyPostEffect(gfx::Effect* program) {
 void PresentPostResult() {
   RendererState& r = GetRendererState();
   gfx::Device* device = GetDevice();
-  if (!device) return;
   device->SetRenderTarget(0, r.savedTarget);
   r.savedTarget.reset();
   // Half a pixel down and right, unlike the post quad.

@@ -6,7 +6,7 @@ std::unique_ptr<CTexture> CreateRenderTarget(uint32_t width, uint32_t height, gf
   auto target = std::make_unique<CTexture>();
   target->width = width;
   target->height = height;
-  if (gfx::Device* device = GetDevice()) target->texture = device->CreateRenderTarget(width, height, format);
+  target->texture = GetDevice()->CreateRenderTarget(width, height, format);
   if (target->texture) target->surface = target->texture->GetSurfaceLevel(0);
   return target;
 }

@@ -8,12 +8,6 @@ namespace {
 
 RendererState renderer;
 
-constexpr gfx::VertexElement kQuadElements[] = {
-    {0, gfx::VertexType::Float4, gfx::VertexUsage::PositionT, 0},
-    {16, gfx::VertexType::Float2, gfx::VertexUsage::TexCoord, 0},
-    {24, gfx::VertexType::Float2, gfx::VertexUsage::TexCoord, 1},
-};
-
 // Corners half a pixel up and left: each target texel lands on its pixel.
 void BuildPostQuad(float w, float h) {
   renderer.postQuad = {{
@@ -49,7 +43,7 @@ void InitRenderer() {
   for (auto& target : renderer.postTargets) target = CreatePictureTarget();
   // What a new target holds is not known.
   renderer.postDrawn.fill({static_cast<uint32_t>(viewWidth), static_cast<uint32_t>(viewHeight)});
-  if (gfx::Device* device = GetDevice()) renderer.quadLayout = device->CreateVertexDeclaration(kQuadElements);
+  renderer.quadLayout = GetDevice()->CreateVertexDeclaration(kQuadElements);
 }
 
 void ShutdownRenderer() {
@@ -64,7 +58,6 @@ void ShutdownRenderer() {
 
 void BeginSceneCapture(uint32_t clearColour, SceneCapture targets) {
   gfx::Device* device = GetDevice();
-  if (!device) return;
   renderer.savedTarget = device->GetRenderTarget(0);
   // Every target shares the one depth buffer, so it is cleared once; each
   // other target cleared costs a switch of target and a pass over it.
@@ -86,9 +79,7 @@ void SelectSceneTarget(int32_t index) {
 }
 
 void EndSceneCapture() {
-  gfx::Device* device = GetDevice();
-  if (!device) return;
-  device->SetRenderTarget(0, renderer.savedTarget);
+  GetDevice()->SetRenderTarget(0, renderer.savedTarget);
   renderer.savedTarget.reset();
 }
 

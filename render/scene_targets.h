@@ -6,7 +6,7 @@
 #include "platform/gfx/device.h"
 #include "render/math.h"
 #include "render/texture.h"
-#include "render/vertex_types.h"
+#include "platform/base/vertex_types.h"
 
 // Pixels from a target's top-left corner: a width and a height.
 struct PostExtent {

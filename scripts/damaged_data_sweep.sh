@@ -1,7 +1,7 @@
 #!/bin/sh
 # Runs the program over data folders in which one asset at a time is
-# damaged (cut to half, replaced by random bytes of the same size, or
-# emptied) and prints one table row per run: the asset, the damage, the exit
+# damaged (cut to half, replaced by random bytes of the same size, emptied,
+# replaced by a folder, or by a sparse file of 200 MB) and prints one table row per run: the asset, the damage, the exit
 # code, whether stderr names the asset, and how many frames were written.
 # Usage: scripts/damaged_data_sweep.sh [build/dev/app/kelvane] [assets...]
 # KV_SWEEP_AT: the --at times; KV_SWEEP_VERBOSE=1: show what each run said;
@@ -22,13 +22,15 @@ for asset in $assets; do
     continue
   fi
   size=$(stat -c %s "$source")
-  for damage in truncated random empty; do
+  for damage in truncated random empty folder huge; do
     rm -rf "$work/data" "$work/frames"
     mkdir -p "$work/data" "$work/frames"
     case $damage in
       truncated) head -c $((size / 2)) "$source" >"$work/data/$asset" ;;
       random) head -c "$size" /dev/urandom >"$work/data/$asset" ;;
       empty) : >"$work/data/$asset" ;;
+      folder) mkdir "$work/data/$asset" ;;
+      huge) truncate -s 200M "$work/data/$asset" ;;
     esac
     KELVANE_DATA="$work/data" LP_NUM_THREADS=${LP_NUM_THREADS:-4} "$program" --frames "$work/frames" \
       --at "$times" --size 160x90 --fps 20 >/dev/null 2>"$work/stderr"

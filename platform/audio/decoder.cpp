@@ -6,6 +6,7 @@
 #include <atomic>
 #include <climits>
 #include <cstdio>
+#include <cstring>
 #include <mutex>
 #include <string>
 
@@ -49,6 +50,33 @@ bool OutputIsPinnedFormat(mpg123_handle* mh) {
   return rate == kSampleRate && channels == kChannels && encoding == MPG123_ENC_SIGNED_16;
 }
 
+// Whether the stream opens with an info frame that counts its frames (Xing
+// or Info after the first frame's side information, VBRI after 32 bytes):
+// only then does it announce a length. Without one, the length mpg123 gives
+// before a scan is the file's size at the first frame's bitrate, which says
+// nothing about a stream whose bitrate changes from frame to frame.
+bool AnnouncesItsLength(const FileCallbacks& file, void* handle) {
+  unsigned char bytes[10];
+  int32_t start = 0;
+  if (file.read(bytes, sizeof bytes, handle) == 10 && std::memcmp(bytes, "ID3", 3) == 0) {
+    // An ID3v2 tag first: its size is in 7-bit bytes, a footer adds 10.
+    start = 10 + ((bytes[6] & 0x7F) << 21 | (bytes[7] & 0x7F) << 14 | (bytes[8] & 0x7F) << 7 | (bytes[9] & 0x7F)) +
+            ((bytes[5] & 0x10) ? 10 : 0);
+  }
+  // Frame header, CRC, the longest side information, tag, flags.
+  unsigned char frame[4 + 2 + 32 + 8];
+  const bool read = file.seek(handle, start, 0) == start && file.read(frame, sizeof frame, handle) == sizeof frame;
+  file.seek(handle, 0, 0);
+  if (!read || frame[0] != 0xFF || (frame[1] & 0xE0) != 0xE0) return false;
+  const bool mpeg1 = (frame[1] & 0x18) == 0x18;
+  const bool mono = (frame[3] & 0xC0) == 0xC0;
+  const bool crc = (frame[1] & 0x01) == 0;
+  const unsigned char* xing = frame + 4 + (crc ? 2 : 0) + (mpeg1 ? (mono ? 17 : 32) : (mono ? 9 : 17));
+  const bool countsFrames = xing[7] & 0x01;  // the lowest bit of its big-endian flags
+  if ((std::memcmp(xing, "Xing", 4) == 0 || std::memcmp(xing, "Info", 4) == 0) && countsFrames) return true;
+  return std::memcmp(frame + 4 + 32, "VBRI", 4) == 0;
+}
+
 }  // namespace
 
 struct Decoder::Impl {
@@ -80,6 +108,7 @@ std::unique_ptr<Decoder> Decoder::Open(const FileCallbacks& file, const char* na
   // The end's position is the size (mode 2: from the end, 0: from the start).
   if (file.seek(impl->reader.handle, 0, 2) == 0) return fail("empty file");
   file.seek(impl->reader.handle, 0, 0);
+  const bool announcesLength = AnnouncesItsLength(file, impl->reader.handle);
   impl->mh = mpg123_new(nullptr, nullptr);
   if (!impl->mh) return fail("the MP3 decoder cannot start");
   mpg123_handle* mh = impl->mh;
@@ -96,8 +125,9 @@ std::unique_ptr<Decoder> Decoder::Open(const FileCallbacks& file, const char* na
   // frame, which is where a file that is no MPEG audio fails.
   if (!OutputIsPinnedFormat(mh)) return fail(std::string("no MPEG audio in it (") + mpg123_strerror(mh) + ")");
   // The encoder's info frame tells how long the stream is; counting the
-  // frames that are really there tells a cut file from a whole one.
-  const off_t announced = mpg123_length(mh);
+  // frames that are really there tells a cut file from a whole one. A
+  // stream without one gives no length to fall short of.
+  const off_t announced = announcesLength ? mpg123_length(mh) : 0;
   if (announced > 0 && mpg123_scan(mh) == MPG123_OK) {
     const off_t present = mpg123_length(mh);
     if (present >= 0 && present + kSampleRate / 10 < announced) {

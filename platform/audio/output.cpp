@@ -11,6 +11,8 @@
 #include "platform/audio/sample_history.h"
 #include "platform/audio/spectrum_analyser.h"
 #include "platform/audio/stream.h"
+#include "platform/os/quiet_stderr.h"
+#include "platform/os/report.h"
 
 namespace audio {
 
@@ -39,6 +41,18 @@ class Output {
 
   bool Open() {
     if (device || clocked) return device != 0;
+    if (!OpenDevice()) {
+      os::Report("no sound device: the presentation plays silently");
+      return false;
+    }
+    SDL_PauseAudioDevice(device, 0);
+    return true;
+  }
+
+  // Every driver SDL tries says on stderr why it failed; our one line above
+  // says what it means.
+  bool OpenDevice() {
+    const os::QuietStderr quiet;
     if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) return false;
     SDL_AudioSpec wanted{};
     wanted.freq = kSampleRate;
@@ -59,13 +73,14 @@ class Output {
     // the callback began. Whatever a sound server adds beyond that is not
     // visible through SDL.
     latencyFrames = obtained.samples;
-    SDL_PauseAudioDevice(device, 0);
     return true;
   }
 
-  void UseClock() {
+  void UseClock(bool on) {
     CloseDevice();
-    clocked = true;
+    clocked = on;
+    // The clock goes on from what the device played.
+    clockSeconds = static_cast<double>(produced) / kSampleRate;
   }
 
   void AdvanceClock(double seconds, std::vector<int16_t>* heard) {
@@ -99,6 +114,8 @@ class Output {
     }
     return spectrum.data();
   }
+
+  int64_t HeardSpectrumEnd() const { return spectrumPosition; }
 
   void BeginSkip() {
     skipping = true;
@@ -217,9 +234,11 @@ Output& TheOutput() {
 }  // namespace
 
 bool OpenOutput() { return TheOutput().Open(); }
-void UseClock() { TheOutput().UseClock(); }
+ClockedOutput::ClockedOutput() { TheOutput().UseClock(true); }
+ClockedOutput::~ClockedOutput() { TheOutput().UseClock(false); }
 void AdvanceClock(double seconds, std::vector<int16_t>* heard) { TheOutput().AdvanceClock(seconds, heard); }
 const float* HeardSpectrum() { return TheOutput().HeardSpectrum(); }
+int64_t HeardSpectrumEnd() { return TheOutput().HeardSpectrumEnd(); }
 void BeginSkip() { TheOutput().BeginSkip(); }
 void EndSkip() { TheOutput().EndSkip(); }
 void CancelSkip() { TheOutput().CancelSkip(); }

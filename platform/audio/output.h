@@ -15,10 +15,18 @@ class Stream;
 // heard and the spectrum stays zero. Once open, opening again does nothing.
 bool OpenOutput();
 
-// Fixed-step runs: no device; the output moves on only when AdvanceClock is
-// called, decoding on the caller's thread, so every run hears (and
-// analyses) exactly the same samples at the same clock.
-void UseClock();
+// Fixed-step runs: while one lives the output has no device and moves on
+// only when AdvanceClock is called, decoding on the caller's thread, so
+// every run hears (and analyses) exactly the same samples at the same
+// clock. Once it is gone the output plays on the device again, from the
+// next OpenOutput. One at a time.
+class ClockedOutput {
+ public:
+  ClockedOutput();
+  ~ClockedOutput();
+  ClockedOutput(const ClockedOutput&) = delete;
+  ClockedOutput& operator=(const ClockedOutput&) = delete;
+};
 // Moves the clock on by `seconds` (the output's position is the clock
 // rounded to the sample). When `heard` is given, the interleaved stereo
 // samples produced meanwhile (silence where no stream plays) are appended
@@ -45,6 +53,9 @@ void CancelSkip();
 // one thread (the frame loop); the pointer stays valid and is refreshed by
 // the next call.
 const float* HeardSpectrum();
+// The output's own clock: the sample (counted from the first the output
+// produced) at which the spectrum HeardSpectrum last gave ends.
+int64_t HeardSpectrumEnd();
 
 // The stream's side of Stream::Play and Stream::Stop.
 void StartPlaying(Stream* stream);

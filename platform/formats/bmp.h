@@ -2,7 +2,7 @@
 #include <cstddef>
 #include <optional>
 
-#include "platform/gfx/image_data.h"
+#include "platform/base/image_data.h"
 
 namespace formats {
 

@@ -14,6 +14,16 @@ namespace {
 constexpr uint32_t kMaxSide = 8192;
 constexpr size_t kMaxChunkBytes = 64u << 20;
 
+// Samples a pixel of the file's own colour type, before any expansion.
+uint32_t SamplesPerPixel(uint8_t colourType) {
+  switch (colourType) {
+    case SPNG_COLOR_TYPE_TRUECOLOR: return 3;
+    case SPNG_COLOR_TYPE_GRAYSCALE_ALPHA: return 2;
+    case SPNG_COLOR_TYPE_TRUECOLOR_ALPHA: return 4;
+    default: return 1;  // grey, palette
+  }
+}
+
 struct ContextDeleter {
   void operator()(spng_ctx* ctx) const { spng_ctx_free(ctx); }
 };
@@ -38,9 +48,12 @@ std::optional<gfx::ImageData> DecodePng(const void* data, size_t size, std::stri
   if (code == 0) code = spng_decoded_image_size(ctx.get(), SPNG_FMT_RGBA8, &bytes);
   if (code != 0) return failed(code);
   if (bytes != size_t{ihdr.width} * ihdr.height * 4) return fail("picture too large");
+  if (size_t{ihdr.width} * ihdr.height > kLargestPicturePixels)
+    return fail("picture too large (" + std::to_string(ihdr.width) + " x " + std::to_string(ihdr.height) +
+                "; at most " + std::to_string(kLargestPicturePixels / 1024 / 1024) + " million pixels)");
   // Deflate shrinks at most about 1032:1, so a file too small for its header's
   // picture is damaged: refuse it before allocating the picture.
-  const size_t rowBytes = (size_t{ihdr.width} * ihdr.bit_depth * 4 + 7) / 8 + 1;
+  const size_t rowBytes = (size_t{ihdr.width} * ihdr.bit_depth * SamplesPerPixel(ihdr.color_type) + 7) / 8 + 1;
   if (size_t{ihdr.height} * rowBytes > size * 1032 + 4096) return fail("file too short for its picture (cut off?)");
 
   gfx::ImageData image;

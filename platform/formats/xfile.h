@@ -5,12 +5,16 @@
 #include <string>
 #include <vector>
 
-#include "platform/gfx/mesh_data.h"
+#include "platform/base/mesh_data.h"
 
 // DirectX X files: text, binary and MSZIP-compressed binary or text, with 32-
 // or 64-bit floats. Frames and meshes are read; everything else is checked for
 // shape and skipped. Malformed input of any kind gives none.
 namespace formats {
+
+// Far above any mesh the program carries (the largest file is 340 KB): a
+// larger file is refused before it is read.
+constexpr size_t kLargestXFile = size_t{64} << 20;
 
 enum class XEncoding { Text, Binary, CompressedText, CompressedBinary };
 

@@ -25,9 +25,9 @@ const char* XEncodingName(XEncoding encoding) {
 
 namespace {
 
-// Frames nest this deep at most; deeper input is taken as hostile rather than
-// risking the stack.
-constexpr int kMaxDepth = 64;
+// Frames nest this deep at most, far deeper than any modelling program
+// writes; the nesting is followed on a stack of its own, not the call stack.
+constexpr size_t kMaxFrameDepth = 1024;
 
 uint32_t ColourFromFloats(const float rgba[4]) {
   auto byte = [](float v) {
@@ -41,6 +41,10 @@ class Parser {
  public:
   Parser(Lexer& lexer, XFileContent& out) : lexer_(lexer), out_(out) {}
 
+  // Why the contents were refused, when it is more than their being
+  // malformed or cut off.
+  const std::string& Reason() const { return reason_; }
+
   bool File() {
     for (;;) {
       Token t = Take();
@@ -51,7 +55,7 @@ class Parser {
           if (!Template()) return false;
           continue;
         case TokenKind::Name:
-          if (!Object(t.text, -1, 0)) return false;
+          if (!Object(t.text, -1)) return false;
           continue;
         default: return false;
       }
@@ -163,31 +167,56 @@ class Parser {
   }
 
   // An object at the top level or in a frame.
-  bool Object(std::string_view identifier, int frame, int depth) {
-    if (depth > kMaxDepth) return false;
+  bool Object(std::string_view identifier, int frame) {
     std::string name;
     if (!OpenObject(&name)) return false;
-    if (identifier == "Frame") return Frame(name, frame, depth);
+    if (identifier == "Frame") return Frames(name, frame);
     if (identifier == "Mesh") return Mesh(name, frame);
     if (identifier == "Material") return Material();
     return SkipBody();
   }
 
-  bool Frame(const std::string& name, int parent, int depth) {
-    int index = static_cast<int>(out_.frames.size());
+  int AddFrame(const std::string& name, int parent) {
     XFrame frame;
     frame.name = name;
     frame.parent = parent;
     out_.frames.push_back(std::move(frame));
-    return Children([&](std::string_view id) {
-      if (id == "FrameTransformMatrix") {
+    return static_cast<int>(out_.frames.size() - 1);
+  }
+
+  // A frame and every frame inside it, after the outer one's '{': the frames
+  // still open are kept here, innermost last.
+  bool Frames(const std::string& name, int parent) {
+    std::vector<int> open = {AddFrame(name, parent)};
+    while (!open.empty()) {
+      const Token t = Take();
+      switch (t.kind) {
+        case TokenKind::CloseBrace: open.pop_back(); continue;
+        case TokenKind::Separator: continue;
+        case TokenKind::OpenBrace:
+          if (!SkipReference()) return false;
+          continue;
+        case TokenKind::Name: break;
+        default: return false;
+      }
+      const int index = open.back();
+      if (t.text == "FrameTransformMatrix") {
         float m[16];
         if (!OpenObject(nullptr) || !ReadFloats(m, 16) || !NoChildren()) return false;
         std::copy_n(m, 16, out_.frames[static_cast<size_t>(index)].matrix);
-        return true;
+      } else if (t.text == "Frame") {
+        std::string child;
+        if (!OpenObject(&child)) return false;
+        if (open.size() == kMaxFrameDepth) {
+          reason_ = "frames nested more than " + std::to_string(kMaxFrameDepth) + " deep";
+          return false;
+        }
+        open.push_back(AddFrame(child, index));
+      } else if (!Object(t.text, index)) {
+        return false;
       }
-      return Object(id, index, depth + 1);
-    });
+    }
+    return true;
   }
 
   bool Mesh(const std::string& name, int frame) {
@@ -310,6 +339,7 @@ class Parser {
 
   Lexer& lexer_;
   XFileContent& out_;
+  std::string reason_;
 };
 
 struct Header {
@@ -335,7 +365,7 @@ std::optional<Header> ReadHeader(const uint8_t* p, size_t size) {
 }  // namespace
 
 std::optional<XFileContent> ParseXFile(const void* data, size_t size, std::string* why) {
-  auto fail = [why](const char* reason) -> std::optional<XFileContent> {
+  auto fail = [why](const std::string& reason) -> std::optional<XFileContent> {
     if (why) *why = reason;
     return std::nullopt;
   };
@@ -367,7 +397,8 @@ std::optional<XFileContent> ParseXFile(const void* data, size_t size, std::strin
   XFileContent content;
   content.encoding = header->encoding;
   content.floatBits = header->floatBits;
-  if (!Parser(*lexer, content).File()) return fail("malformed or cut-off contents");
+  Parser parser(*lexer, content);
+  if (!parser.File()) return fail(parser.Reason().empty() ? "malformed or cut-off contents" : parser.Reason());
   return content;
 }
 

@@ -8,8 +8,8 @@
 #include <vector>
 
 #include "platform/gfx/effect.h"
-#include "platform/gfx/image_data.h"
-#include "platform/gfx/mesh_data.h"
+#include "platform/base/image_data.h"
+#include "platform/base/mesh_data.h"
 #include "platform/gfx/render_state.h"
 #include "platform/gfx/resources.h"
 #include "platform/gfx/vertex_format.h"
@@ -45,6 +45,11 @@ class PendingTexture {
 class Device {
  public:
   virtual ~Device() = default;
+
+  // Where several devices live on one thread (the GPU tests make one per
+  // clip path), the one drawn with next: a device is current once made,
+  // and every call but a release expects its device to be current.
+  virtual void MakeCurrent() {}
 
   // False while a scene is already open.
   virtual bool BeginScene() = 0;
@@ -123,9 +128,11 @@ class Device {
   // made as ever. Once it is cleared, the next draw applies everything
   // afresh, so the frames from then on are those of a device that drew all
   // along, as long as each frame clears what it draws on before reading it.
+  // A clear of part of a target (ClearTopLeft) is owed instead: when
+  // discarding ends, each target gets one clear covering those it missed,
+  // so what a caller knows of a target outside its partial clears holds.
   // Set and cleared between frames, outside any pass.
   virtual void SetDiscard(bool discard) = 0;
-  virtual bool Discarding() const = 0;
 
   // Warming up: a CPU rasteriser builds program variants the first time a
   // pass is drawn with a new combination of states, vertex layout and

@@ -4,6 +4,7 @@
 #include <cctype>
 #include <cmath>
 #include <cstdlib>
+#include <map>
 #include <set>
 
 namespace gfx {
@@ -37,8 +38,18 @@ class Parser {
  private:
   // --- characters ---
 
-  int LineAt(size_t at) const {
-    return 1 + static_cast<int>(std::count(src.begin(), src.begin() + static_cast<long>(std::min(at, src.size())), '\n'));
+  // Declarations ask in file order, so the count carries on from the last
+  // answer; only a failure looks back, once.
+  int LineAt(size_t at) {
+    at = std::min(at, src.size());
+    if (at < lineCountedTo) {
+      lineCountedTo = 0;
+      linesBefore = 0;
+    }
+    linesBefore += static_cast<int>(std::count(src.begin() + static_cast<long>(lineCountedTo),
+                                               src.begin() + static_cast<long>(at), '\n'));
+    lineCountedTo = at;
+    return 1 + linesBefore;
   }
 
   bool Fail(size_t at, const std::string& what) {
@@ -388,6 +399,7 @@ class Parser {
     pass.line = LineAt(pos);
     if (!ReadIdentifier(pass.info.name, "a pass name") || !Expect('{')) return false;
     std::set<RenderState> seen;
+    std::set<std::string> annotationNames;
     while (!Accept('}')) {
       const size_t at = pos;
       std::string key;
@@ -400,7 +412,7 @@ class Parser {
       } else if (key == "annotation") {
         Annotation a;
         if (!ReadIdentifier(a.name, "an annotation name") || !Expect('=') || !ReadNumber(a.value)) return false;
-        if (pass.info.FloatAnnotation(a.name)) return Fail(at, "annotation '" + a.name + "' given twice");
+        if (!annotationNames.insert(a.name).second) return Fail(at, "annotation '" + a.name + "' given twice");
         pass.info.annotations.push_back(std::move(a));
       } else {
         RenderState state{};
@@ -440,12 +452,6 @@ class Parser {
   }
 
   // --- whole-file checks ---
-
-  int FindStage(const std::string& stageName) const {
-    for (size_t i = 0; i < desc.stages.size(); ++i)
-      if (desc.stages[i].name == stageName) return static_cast<int>(i);
-    return -1;
-  }
 
   bool CheckNames() {
     std::set<std::string> names;
@@ -529,9 +535,14 @@ class Parser {
   bool Check() {
     if (desc.techniques.empty()) return Fail(src.size(), "no technique");
     if (!CheckNames()) return false;
+    // Names are unique by now; looked up by map, a file of many declarations
+    // is checked in n log n.
+    std::map<std::string_view, size_t> parameters, stages;
+    for (size_t i = 0; i < desc.parameters.size(); ++i) parameters.emplace(desc.parameters[i].name, i);
+    for (size_t i = 0; i < desc.stages.size(); ++i) stages.emplace(desc.stages[i].name, i);
     for (const SamplerDesc& s : desc.samplers) {
-      const int p = desc.FindParameter(s.texture);
-      if (p < 0 || desc.parameters[static_cast<size_t>(p)].type != ParamType::Texture) {
+      const auto p = parameters.find(s.texture);
+      if (p == parameters.end() || desc.parameters[p->second].type != ParamType::Texture) {
         message = std::string(name) + ":" + std::to_string(s.line) + ": sampler '" + s.name + "' names '" +
                   s.texture + "', which is not a texture parameter";
         return false;
@@ -546,11 +557,11 @@ class Parser {
         slot = -1;
         continue;
       }
-      const int index = FindStage(ref.stage);
-      if (index < 0 || desc.stages[static_cast<size_t>(index)].kind != ref.kind)
+      const auto index = stages.find(ref.stage);
+      if (index == stages.end() || desc.stages[index->second].kind != ref.kind)
         return Fail(ref.at, std::string("no ") + (ref.kind == StageKind::Vertex ? "vertex" : "pixel") +
                                 " stage named '" + ref.stage + "'");
-      slot = index;
+      slot = static_cast<int>(index->second);
     }
     for (const TechniqueDesc& t : desc.techniques)
       for (const PassDesc& p : t.passes)
@@ -574,6 +585,8 @@ class Parser {
   std::string_view name;
   size_t pos = 0;
   size_t unclosedComment = std::string_view::npos;
+  size_t lineCountedTo = 0;
+  int linesBefore = 0;
   std::string message;
   EffectDesc desc;
   std::vector<PendingStage> pendingStages;

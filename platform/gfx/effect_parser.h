@@ -1,4 +1,5 @@
 #pragma once
+#include <cstddef>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -6,6 +7,10 @@
 #include "platform/gfx/effect_desc.h"
 
 namespace gfx {
+
+// Far above any effect file the program carries (the largest is 4 KB): a
+// larger file is refused before it is read.
+constexpr size_t kLargestEffectFile = size_t{16} << 20;
 
 // Parses and checks an effect file (EFFECT_FORMAT.md). On failure gives none
 // and "<name>:<line>: <what>" in *error. The GLSL inside stage bodies and

@@ -7,6 +7,7 @@
 #include <utility>
 
 #include "platform/gfx/gl_device_impl.h"
+#include "platform/gfx/gl_fence.h"
 #include "platform/gfx/mip_levels.h"
 
 namespace gfx {
@@ -21,31 +22,12 @@ void GLAPIENTRY ReportGlMessage(GLenum source, GLenum type, GLuint, GLenum sever
 }
 #endif
 
-GLenum BlendFactor(uint32_t value) {
-  switch (static_cast<Blend>(value)) {
-    case Blend::Zero: return GL_ZERO;
-    case Blend::One: return GL_ONE;
-    case Blend::SrcAlpha: return GL_SRC_ALPHA;
-    case Blend::InvSrcAlpha: return GL_ONE_MINUS_SRC_ALPHA;
-  }
-  return GL_ONE;
-}
-
 constexpr size_t kStreamCapacity = size_t{1} << 20;
 
-// Several devices may live at once (tests make one per clip path): each
-// entry point makes its own context current when another one is.
+// The device whose context this thread has current: several may live at
+// once (the GPU tests make one per clip path), and an object may be
+// released while another is current.
 thread_local GlDevice* currentDevice = nullptr;
-
-// Waits however long the fence takes (a 2048 x 2048 picture, a slow frame),
-// then lets it go: GL_ALREADY_SIGNALED or GL_CONDITION_SATISFIED, or
-// GL_WAIT_FAILED.
-GLenum WaitForAndDelete(GLsync fence, GLbitfield flags) {
-  GLenum wait = GL_TIMEOUT_EXPIRED;
-  while (wait == GL_TIMEOUT_EXPIRED) wait = glClientWaitSync(fence, flags, 100000000);
-  glDeleteSync(fence);
-  return wait;
-}
 
 }  // namespace
 
@@ -99,10 +81,7 @@ GlDevice::~GlDevice() {
   uploader.reset();
   EnsureCurrent();
   if (lastFrameDone) glDeleteSync(lastFrameDone);
-  for (Readback& r : readbacks) {
-    if (r.fence) glDeleteSync(r.fence);
-    if (r.buffer) glDeleteBuffers(1, &r.buffer);
-  }
+  readbacks.Release();
   declaration.reset();
   meshFormat.reset();
   renderTarget.reset();
@@ -110,7 +89,7 @@ GlDevice::~GlDevice() {
   if (backBuffer.fbo) glDeleteFramebuffers(1, &backBuffer.fbo);
   if (backBuffer.colour) glDeleteTextures(1, &backBuffer.colour);
   if (depthBuffer) glDeleteRenderbuffers(1, &depthBuffer);
-  if (blockBuffer) glDeleteBuffers(1, &blockBuffer);
+  cache.Release();
   stream.Release();
   shared->device = nullptr;
   context.reset();
@@ -148,10 +127,7 @@ bool GlDevice::Init(std::string* error) {
   renderTarget = backBufferSurface;
   BindFramebuffer(backBuffer);
 
-  glGenBuffers(1, &blockBuffer);
-  glBindBuffer(GL_UNIFORM_BUFFER, blockBuffer);
-  glBufferData(GL_UNIFORM_BUFFER, sizeof(DeviceBlock), nullptr, GL_DYNAMIC_DRAW);
-  glBindBufferBase(GL_UNIFORM_BUFFER, 0, blockBuffer);
+  cache.Init();
   if (!stream.Init(kStreamCapacity)) return fail("cannot make the stream vertex buffer");
 
   glDepthFunc(GL_LEQUAL);
@@ -159,9 +135,7 @@ bool GlDevice::Init(std::string* error) {
   glPixelStorei(GL_PACK_ALIGNMENT, 1);
   // A layout without colour reads opaque white, as fixed-function vertices do.
   glVertexAttrib4f(kAttribColour, 1.0f, 1.0f, 1.0f, 1.0f);
-  for (uint32_t i = 0; i < kRenderStateCount; ++i)
-    ApplyState(static_cast<RenderState>(i), applied.Get(static_cast<RenderState>(i)));
-  meshFormat = CreateVertexDeclaration(MeshElements());
+  meshFormat = CreateVertexDeclaration(kMeshElements);
   if (std::unique_ptr<GlContext> loaderContext = context->CreateShared()) {
     uploader = std::make_unique<GlTextureUploader>(std::move(loaderContext));
     if (!uploader->Running()) uploader.reset();
@@ -169,9 +143,12 @@ bool GlDevice::Init(std::string* error) {
   return meshFormat != nullptr;
 }
 
-
 void GlDevice::EnsureCurrent() {
-  if (currentDevice == this || !context) return;
+  if (currentDevice != this) MakeCurrent();
+}
+
+void GlDevice::MakeCurrent() {
+  if (!context) return;
   context->MakeCurrent();
   currentDevice = this;
 }
@@ -182,7 +159,7 @@ bool GlDevice::CreateFramebuffer(GlFramebuffer& target, uint32_t width, uint32_t
   glGenTextures(1, &target.colour);
   glActiveTexture(GL_TEXTURE0);
   glBindTexture(GL_TEXTURE_2D, target.colour);
-  unitTextures[0] = target.colour;
+  cache.BoundToUnit0(target.colour);
   glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, static_cast<GLsizei>(width), static_cast<GLsizei>(height), 0, GL_RGBA,
                GL_UNSIGNED_BYTE, nullptr);
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAX_LEVEL, 0);
@@ -209,15 +186,10 @@ void GlDevice::GrowDepth(uint32_t width, uint32_t height) {
 void GlDevice::BindFramebuffer(GlFramebuffer& target) {
   glBindFramebuffer(GL_FRAMEBUFFER, target.fbo);
   glViewport(0, 0, static_cast<GLsizei>(target.width), static_cast<GLsizei>(target.height));
-  block.target[0] = static_cast<float>(target.width);
-  block.target[1] = static_cast<float>(target.height);
-  block.target[2] = 1.0f / static_cast<float>(target.width);
-  block.target[3] = 1.0f / static_cast<float>(target.height);
-  blockDirty = true;
+  cache.SetTargetSize(target.width, target.height);
 }
 
 bool GlDevice::BeginScene() {
-  EnsureCurrent();
   if (inScene) return false;
   inScene = true;
   return true;
@@ -226,7 +198,6 @@ bool GlDevice::BeginScene() {
 void GlDevice::EndScene() { inScene = false; }
 
 void GlDevice::Clear(uint32_t flags, uint32_t colour, float depth) {
-  EnsureCurrent();
   if (discarding) return;
   GLbitfield mask = 0;
   const bool alphaOnly = (flags & kClearAlpha) && !(flags & kClearTarget);
@@ -236,7 +207,7 @@ void GlDevice::Clear(uint32_t flags, uint32_t colour, float depth) {
     mask |= GL_COLOR_BUFFER_BIT;
     if (alphaOnly) glColorMask(GL_FALSE, GL_FALSE, GL_FALSE, GL_TRUE);
   }
-  const bool depthMasked = !applied.Get(RenderState::ZWriteEnable);
+  const bool depthMasked = cache.DepthWritesMasked();
   if (flags & kClearDepth) {
     glClearDepth(static_cast<double>(depth));
     // A clear writes depth whatever the write state is.
@@ -249,9 +220,34 @@ void GlDevice::Clear(uint32_t flags, uint32_t colour, float depth) {
 }
 
 void GlDevice::ClearTopLeft(uint32_t colour, uint32_t width, uint32_t height) {
-  EnsureCurrent();
-  if (discarding) return;
-  const GlFramebuffer& target = static_cast<const GlSurface*>(renderTarget.get())->Target();
+  if (!discarding) return ClearTopLeftNow(colour, width, height);
+  // Skipped, yet owed: a caller may know what the rest of the target holds
+  // only because its partial clears really happen.
+  if (width == 0 || height == 0) return;
+  GlFramebuffer& target = CurrentTarget();
+  if (target.owedWidth == 0 && target.owedHeight == 0) owingClears.push_back(&target);
+  target.owedWidth = std::max(target.owedWidth, std::min(width, target.width));
+  target.owedHeight = std::max(target.owedHeight, std::min(height, target.height));
+  target.owedColour = colour;
+}
+
+void GlDevice::ClearWhatIsOwed() {
+  if (owingClears.empty()) return;
+  for (GlFramebuffer* target : owingClears) {
+    BindFramebuffer(*target);
+    ClearTopLeftNow(target->owedColour, target->owedWidth, target->owedHeight);
+    target->owedWidth = target->owedHeight = 0;
+  }
+  owingClears.clear();
+  BindFramebuffer(CurrentTarget());
+}
+
+void GlDevice::ForgetFramebuffer(const GlFramebuffer& target) {
+  std::erase(owingClears, &target);
+}
+
+void GlDevice::ClearTopLeftNow(uint32_t colour, uint32_t width, uint32_t height) {
+  const GlFramebuffer& target = CurrentTarget();
   // Covering the whole target it is the plain clear, which the driver does fastest.
   if (width >= target.width && height >= target.height) return Clear(kClearTarget, colour, 0.0f);
   // Row 0 of the storage is the top row (see Present), so the scissor box starts at 0, 0.
@@ -273,7 +269,6 @@ void GlDevice::WaitForFrameBeforeLast() {
 }
 
 void GlDevice::Present() {
-  EnsureCurrent();
   if (discarding) return;
   if (!context->HasWindow()) {
     WaitForFrameBeforeLast();
@@ -289,7 +284,7 @@ void GlDevice::Present() {
                     width, 0, GL_COLOR_BUFFER_BIT, sameSize ? GL_NEAREST : GL_LINEAR);
   context->SwapWindow();
   WaitForFrameBeforeLast();
-  glBindFramebuffer(GL_FRAMEBUFFER, static_cast<const GlSurface*>(renderTarget.get())->Target().fbo);
+  glBindFramebuffer(GL_FRAMEBUFFER, CurrentTarget().fbo);
 }
 
 std::shared_ptr<Surface> GlDevice::GetRenderTarget(uint32_t index) {
@@ -297,7 +292,6 @@ std::shared_ptr<Surface> GlDevice::GetRenderTarget(uint32_t index) {
 }
 
 bool GlDevice::SetRenderTarget(uint32_t index, const std::shared_ptr<Surface>& surface) {
-  EnsureCurrent();
   if (index != 0) return false;
   auto* target = dynamic_cast<GlSurface*>(surface.get());
   if (!target) return false;
@@ -309,7 +303,6 @@ bool GlDevice::SetRenderTarget(uint32_t index, const std::shared_ptr<Surface>& s
 }
 
 bool GlDevice::StretchRect(const std::shared_ptr<Surface>& source, const std::shared_ptr<Surface>& destination) {
-  EnsureCurrent();
   auto* from = dynamic_cast<GlSurface*>(source.get());
   auto* to = dynamic_cast<GlSurface*>(destination.get());
   if (!from || !to || from->Width() != to->Width() || from->Height() != to->Height()) return false;
@@ -317,7 +310,7 @@ bool GlDevice::StretchRect(const std::shared_ptr<Surface>& source, const std::sh
   glBindFramebuffer(GL_READ_FRAMEBUFFER, from->Target().fbo);
   glBindFramebuffer(GL_DRAW_FRAMEBUFFER, to->Target().fbo);
   glBlitFramebuffer(0, 0, w, h, 0, 0, w, h, GL_COLOR_BUFFER_BIT, GL_NEAREST);
-  glBindFramebuffer(GL_FRAMEBUFFER, static_cast<const GlSurface*>(renderTarget.get())->Target().fbo);
+  glBindFramebuffer(GL_FRAMEBUFFER, CurrentTarget().fbo);
   return true;
 }
 
@@ -336,12 +329,11 @@ TexelLayout GlDevice::LayoutFor(const ImageData& image) const {
 std::shared_ptr<Texture> GlDevice::CopyIntoTexture(const ImageData& image, std::span<const ImageData> levels,
                                                    TexelLayout layout) {
   const GlMadeTexture made = MakeTextureWithMips(image, levels, layout);
-  unitTextures[0] = made.name;
+  cache.BoundToUnit0(made.name);
   return std::make_shared<GlTexture>(shared, made.name, image.width, image.height, made.levels, made.layout, 0);
 }
 
 std::shared_ptr<Texture> GlDevice::CreateTexture(const ImageData& image) {
-  EnsureCurrent();
   if (!Consistent(image)) return nullptr;
   return CopyIntoTexture(image, BuildMipLevels(image), LayoutFor(image));
 }
@@ -373,7 +365,6 @@ std::unique_ptr<PendingTexture> GlDevice::CreateTextureAhead(ImageData&& image) 
 }
 
 std::shared_ptr<Texture> GlDevice::FinishTexture(PendingTexture& pending) {
-  EnsureCurrent();
   auto* gl = dynamic_cast<GlPendingTexture*>(&pending);
   if (!gl) return nullptr;
   if (!gl->made.valid()) {
@@ -392,7 +383,6 @@ std::shared_ptr<Texture> GlDevice::FinishTexture(PendingTexture& pending) {
 }
 
 std::shared_ptr<Texture> GlDevice::CreateRenderTarget(uint32_t width, uint32_t height, PixelFormat) {
-  EnsureCurrent();
   if (width == 0 || height == 0) return nullptr;
   GrowDepth(width, height);
   GlFramebuffer target;
@@ -402,11 +392,10 @@ std::shared_ptr<Texture> GlDevice::CreateRenderTarget(uint32_t width, uint32_t h
 }
 
 std::shared_ptr<VertexDeclaration> GlDevice::CreateVertexDeclaration(std::span<const VertexElement> elements) {
-  EnsureCurrent();
   if (!IsValidDeclaration(elements)) return nullptr;
   GLuint vao = 0;
   glGenVertexArrays(1, &vao);
-  return std::make_shared<GlVertexDeclaration>(shared, elements, vao);
+  return std::make_shared<GlVertexDeclaration>(shared, elements, vao, log.LayoutNumber(elements));
 }
 
 void GlDevice::SetVertexDeclaration(const std::shared_ptr<VertexDeclaration>& newDeclaration) {
@@ -417,142 +406,43 @@ void GlDevice::SetVertexDeclaration(const std::shared_ptr<VertexDeclaration>& ne
 
 void GlDevice::UseMeshFormat() { declaration = meshFormat; }
 
-void GlDevice::SetRenderState(RenderState state, uint32_t value) { pending.Set(state, value); }
-
-uint32_t GlDevice::GetRenderState(RenderState state) const { return pending.Get(state); }
-
-void GlDevice::ApplyState(RenderState state, uint32_t value) {
-  switch (state) {
-    case RenderState::ZEnable:
-      value ? glEnable(GL_DEPTH_TEST) : glDisable(GL_DEPTH_TEST);
-      break;
-    case RenderState::ZWriteEnable:
-      glDepthMask(value ? GL_TRUE : GL_FALSE);
-      break;
-    case RenderState::AlphaBlendEnable:
-      value ? glEnable(GL_BLEND) : glDisable(GL_BLEND);
-      break;
-    case RenderState::SrcBlend:
-    case RenderState::DestBlend:
-      glBlendFunc(BlendFactor(pending.Get(RenderState::SrcBlend)), BlendFactor(pending.Get(RenderState::DestBlend)));
-      break;
-    case RenderState::AlphaTestEnable:
-      block.alphaTest[0] = value ? 1.0f : 0.0f;
-      blockDirty = true;
-      break;
-    case RenderState::AlphaFunc:
-      block.alphaTest[1] = static_cast<float>(value);
-      blockDirty = true;
-      break;
-    case RenderState::AlphaRef:
-      block.alphaTest[2] = static_cast<float>(value);
-      blockDirty = true;
-      break;
-    case RenderState::CullMode:
-      if (static_cast<Cull>(value) == Cull::None) {
-        glDisable(GL_CULL_FACE);
-      } else {
-        // With y flipped, what is clockwise on the target is counter-clockwise,
-        // front-facing, to GL.
-        glEnable(GL_CULL_FACE);
-        glCullFace(static_cast<Cull>(value) == Cull::CW ? GL_FRONT : GL_BACK);
-      }
-      break;
-    case RenderState::FillMode:
-      glPolygonMode(GL_FRONT_AND_BACK, static_cast<Fill>(value) == Fill::Wireframe ? GL_LINE : GL_FILL);
-      break;
-    case RenderState::Lighting:
-      break;
-  }
-}
-
-void GlDevice::ApplyStates(bool all) {
-  if (!all && pending.Word() == applied.Word()) return;
-  for (uint32_t i = 0; i < kRenderStateCount; ++i) {
-    const auto state = static_cast<RenderState>(i);
-    const uint32_t value = pending.Get(state);
-    if (all || value != applied.Get(state)) ApplyState(state, value);
-  }
-  applied = pending;
-}
-
 void GlDevice::SetDiscard(bool discard) {
   // Nothing reached GL while discarding, so the caches still tell the truth;
   // applying everything once more costs one draw's worth and leaves no doubt.
-  if (discarding && !discard) reapplyAll = true;
+  const bool ending = discarding && !discard;
   discarding = discard;
+  if (!ending) return;
+  reapplyAll = true;
+  ClearWhatIsOwed();
 }
 
 void GlDevice::UseProgram(GLuint program) {
   activeProgram = program;
   alphaFollowsVertex = false;
-  if (program && program != boundProgram) {
-    glUseProgram(program);
-    boundProgram = program;
-  }
-}
-
-void GlDevice::BindTexture(uint32_t unit, GLuint texture, GLuint sampler) {
-  if (unit >= kMaxTextureUnits) return;
-  if (unitTextures[unit] == texture && unitSamplers[unit] == sampler) return;
-  glActiveTexture(GL_TEXTURE0 + unit);
-  if (unitTextures[unit] != texture) glBindTexture(GL_TEXTURE_2D, texture);
-  if (unitSamplers[unit] != sampler) glBindSampler(unit, sampler);
-  unitTextures[unit] = texture;
-  unitSamplers[unit] = sampler;
-}
-
-void GlDevice::BindVertexArray(GLuint vao) {
-  if (vao == boundVao) return;
-  glBindVertexArray(vao);
-  boundVao = vao;
+  cache.UseProgram(program);
 }
 
 bool GlDevice::PrepareDraw() {
   if (discarding || !activeProgram) return false;
-  const bool all = forceAllStates || reapplyAll;
-  ApplyStates(all);
-  if (blockDirty || all) {
-    glBindBuffer(GL_UNIFORM_BUFFER, blockBuffer);
-    glBufferSubData(GL_UNIFORM_BUFFER, 0, sizeof block, &block);
-    blockDirty = false;
-  }
+  cache.Apply(forceAllStates || reapplyAll);
   reapplyAll = false;
   return true;
 }
 
 bool GlDevice::DrawChangesNothing(uint32_t vertexCount, const void* vertices, uint32_t stride) const {
-  if (!alphaFollowsVertex) return false;
-  // With every pixel's alpha 0: a failing alpha test drops it, and source
-  // alpha blending weighs it by 0, colour and alpha alike.
-  const bool alphaTestDrops = pending.Get(RenderState::AlphaTestEnable) &&
-                              pending.Get(RenderState::AlphaFunc) == static_cast<uint32_t>(Compare::GreaterEqual) &&
-                              pending.Get(RenderState::AlphaRef) >= 1;
-  const bool blendKeeps = pending.Get(RenderState::AlphaBlendEnable) &&
-                          pending.Get(RenderState::SrcBlend) == static_cast<uint32_t>(Blend::SrcAlpha) &&
-                          pending.Get(RenderState::DestBlend) == static_cast<uint32_t>(Blend::InvSrcAlpha);
-  const bool depthKept = !pending.Get(RenderState::ZEnable) || !pending.Get(RenderState::ZWriteEnable);
-  if (!(alphaTestDrops || (blendKeeps && depthKept))) return false;
-  uint32_t colourOffset = 0;
-  bool hasColour = false;
-  for (const VertexElement& e : declaration->Elements()) {
-    if (e.usage == VertexUsage::Colour && e.usageIndex == 0) {
-      colourOffset = e.offset;
-      hasColour = true;
-    }
-  }
-  if (!hasColour) return false;  // a layout without colour reads opaque white
-  const auto* bytes = static_cast<const uint8_t*>(vertices);
+  const auto* layout = static_cast<const GlVertexDeclaration*>(declaration.get());
+  // A layout without colour reads opaque white.
+  if (!alphaFollowsVertex || !layout->HasColour() || !cache.ZeroAlphaChangesNothing()) return false;
+  const auto* colours = static_cast<const uint8_t*>(vertices) + layout->ColourOffset();
   for (uint32_t i = 0; i < vertexCount; ++i) {
     uint32_t colour = 0;
-    std::memcpy(&colour, bytes + size_t{i} * stride + colourOffset, sizeof colour);
+    std::memcpy(&colour, colours + size_t{i} * stride, sizeof colour);
     if (colour >> 24) return false;
   }
   return true;
 }
 
 void GlDevice::DrawPrimitiveUP(PrimitiveType type, uint32_t primitiveCount, const void* vertices, uint32_t stride) {
-  EnsureCurrent();
   if (primitiveCount == 0 || !vertices || stride == 0 || !declaration) return;
   const bool list = type == PrimitiveType::TriangleList;
   const uint32_t count = list ? primitiveCount * 3 : primitiveCount + 2;
@@ -567,83 +457,37 @@ void GlDevice::DrawPrimitiveUP(PrimitiveType type, uint32_t primitiveCount, cons
 }
 
 void GlDevice::ForgetTexture(GLuint texture) {
-  textureKinds.erase(texture);
-  for (GLuint& t : unitTextures)
-    if (t == texture) t = 0;
-}
-
-void GlDevice::ForgetSampler(GLuint sampler) {
-  for (GLuint& s : unitSamplers)
-    if (s == sampler) s = 0;
+  log.ForgetTexture(texture);
+  cache.ForgetTexture(texture);
 }
 
 void GlDevice::ForgetProgram(GLuint program) {
-  passPrograms.erase(program);
-  // A later program may get the same name.
-  std::erase_if(warmedUp, [program](const auto& warmed) { return warmed.first == program; });
-  if (boundProgram == program) boundProgram = 0;
+  log.ForgetProgram(program);
+  cache.ForgetProgram(program);
   if (activeProgram == program) activeProgram = 0;
-}
-
-void GlDevice::ForgetVertexArray(GLuint vao) {
-  if (boundVao == vao) boundVao = 0;
 }
 
 // --- readback ---
 
 bool GlDevice::ReadBackBuffer(uint8_t* rgba) {
-  EnsureCurrent();
   if (!rgba) return false;
   glBindBuffer(GL_PIXEL_PACK_BUFFER, 0);
   glBindFramebuffer(GL_READ_FRAMEBUFFER, backBuffer.fbo);
   glReadPixels(0, 0, static_cast<GLsizei>(backBuffer.width), static_cast<GLsizei>(backBuffer.height), GL_RGBA,
                GL_UNSIGNED_BYTE, rgba);
-  glBindFramebuffer(GL_READ_FRAMEBUFFER, static_cast<const GlSurface*>(renderTarget.get())->Target().fbo);
+  glBindFramebuffer(GL_READ_FRAMEBUFFER, CurrentTarget().fbo);
   return true;
 }
 
 bool GlDevice::RequestBackBufferRead() {
-  EnsureCurrent();
-  if (pendingReadbacks == kReadbacks) return false;
-  Readback& r = readbacks[(oldestReadback + pendingReadbacks) % kReadbacks];
-  if (!r.buffer) {
-    glGenBuffers(1, &r.buffer);
-    glBindBuffer(GL_PIXEL_PACK_BUFFER, r.buffer);
-    glBufferData(GL_PIXEL_PACK_BUFFER, static_cast<GLsizeiptr>(ReadBytes()), nullptr, GL_STREAM_READ);
-  }
-  glBindBuffer(GL_PIXEL_PACK_BUFFER, r.buffer);
-  glBindFramebuffer(GL_READ_FRAMEBUFFER, backBuffer.fbo);
-  glReadPixels(0, 0, static_cast<GLsizei>(backBuffer.width), static_cast<GLsizei>(backBuffer.height), GL_RGBA,
-               GL_UNSIGNED_BYTE, nullptr);
-  glBindFramebuffer(GL_READ_FRAMEBUFFER, static_cast<const GlSurface*>(renderTarget.get())->Target().fbo);
-  glBindBuffer(GL_PIXEL_PACK_BUFFER, 0);
-  r.fence = glFenceSync(GL_SYNC_GPU_COMMANDS_COMPLETE, 0);
-  ++pendingReadbacks;
-  return true;
+  return readbacks.Request(backBuffer.fbo, CurrentTarget().fbo, backBuffer.width, backBuffer.height);
 }
 
 bool GlDevice::CollectBackBufferRead(uint8_t* rgba) {
-  EnsureCurrent();
-  if (pendingReadbacks == 0 || !rgba) return false;
-  Readback& r = readbacks[oldestReadback];
-  const GLenum wait = WaitForAndDelete(r.fence, GL_SYNC_FLUSH_COMMANDS_BIT);
-  r.fence = nullptr;
-  oldestReadback = (oldestReadback + 1) % kReadbacks;
-  --pendingReadbacks;
-  if (wait == GL_WAIT_FAILED) return false;
-  const size_t size = ReadBytes();
-  glBindBuffer(GL_PIXEL_PACK_BUFFER, r.buffer);
-  const void* pixels = glMapBufferRange(GL_PIXEL_PACK_BUFFER, 0, static_cast<GLsizeiptr>(size), GL_MAP_READ_BIT);
-  if (pixels) std::memcpy(rgba, pixels, size);
-  glUnmapBuffer(GL_PIXEL_PACK_BUFFER);
-  glBindBuffer(GL_PIXEL_PACK_BUFFER, 0);
-  return pixels != nullptr;
+  return readbacks.Collect(rgba, size_t{backBuffer.width} * backBuffer.height * 4);
 }
 
-void GlDevice::Finish() {
-  EnsureCurrent();
-  glFinish();
-}
+void GlDevice::Finish() { glFinish(); }
 
 // --- creation ---
 

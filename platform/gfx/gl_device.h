@@ -4,6 +4,7 @@
 #include <string>
 
 #include "platform/gfx/device.h"
+#include "platform/base/image_data.h"
 
 namespace gfx {
 
@@ -35,6 +36,9 @@ struct WindowOptions {
   bool fullscreen = false;
   uint32_t refreshRate = 60;  // requested in full screen
   bool vsync = false;
+  int display = 0;            // the screen it opens on, 0 being the first
+  std::string title;
+  const ImageData* icon = nullptr;  // none: the window manager's own
 };
 
 // The video system of the desktop (SDL2): open while windows are made and
@@ -47,8 +51,9 @@ class VideoSystem {
   VideoSystem(const VideoSystem&) = delete;
   VideoSystem& operator=(const VideoSystem&) = delete;
 
-  // Size of the primary screen's desktop in pixels.
-  bool GetScreenSize(int* width, int* height) const;
+  // Position and size of a screen's desktop in pixels; false when there is
+  // no such screen.
+  bool GetScreenBounds(int display, int* x, int* y, int* width, int* height) const;
   // A borderless window of the given size (or full screen at that mode),
   // with a device whose back buffer has the same size. None, with the
   // reason, when the window or the context cannot be made.

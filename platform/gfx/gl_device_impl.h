@@ -1,21 +1,21 @@
 #pragma once
 #include <epoxy/gl.h>
 
-#include <array>
 #include <atomic>
 #include <memory>
-#include <set>
 #include <string>
 #include <unordered_map>
-#include <unordered_set>
 #include <utility>
 #include <vector>
 
 #include "platform/gfx/device.h"
 #include "platform/gfx/draw_combination.h"
 #include "platform/gfx/gl_context.h"
+#include "platform/gfx/gl_readback_ring.h"
+#include "platform/gfx/gl_state_cache.h"
 #include "platform/gfx/glsl_generator.h"
 #include "platform/gfx/gl_texture_uploader.h"
+#include "platform/gfx/gl_warm_up_log.h"
 #include "platform/gfx/texel_layout.h"
 
 namespace gfx {
@@ -34,6 +34,10 @@ struct GlFramebuffer {
   GLuint colour = 0;
   uint32_t width = 0;
   uint32_t height = 0;
+  // The top-left clear skipped while discarding (see GlDevice::ClearWhatIsOwed).
+  uint32_t owedWidth = 0;
+  uint32_t owedHeight = 0;
+  uint32_t owedColour = 0;
 };
 
 class GlTexture : public Texture {
@@ -64,9 +68,15 @@ class GlSurface : public Surface {
 
 class GlVertexDeclaration : public VertexDeclaration {
  public:
-  GlVertexDeclaration(std::shared_ptr<GlShared> owner, std::span<const VertexElement> elements, GLuint vao);
+  GlVertexDeclaration(std::shared_ptr<GlShared> owner, std::span<const VertexElement> elements, GLuint vao,
+                      uint32_t layoutNumber);
   ~GlVertexDeclaration() override;
   GLuint Vao() const { return vao; }
+  // The same for every declaration of the same elements (GlWarmUpLog).
+  uint32_t LayoutNumber() const { return layoutNumber; }
+  // Where the vertex colour lies, when the layout has one.
+  bool HasColour() const { return hasColour; }
+  uint32_t ColourOffset() const { return colourOffset; }
   // Points the attributes at the stream buffer with this stride.
   void Configure(GLuint buffer, uint32_t stride);
   uint32_t ConfiguredStride() const { return configuredStride; }
@@ -74,7 +84,10 @@ class GlVertexDeclaration : public VertexDeclaration {
  private:
   std::shared_ptr<GlShared> shared;
   GLuint vao;
+  uint32_t layoutNumber;
   uint32_t configuredStride = 0;
+  bool hasColour = false;
+  uint32_t colourOffset = 0;
 };
 
 // One buffer for every draw from caller memory: each draw appends its
@@ -115,23 +128,16 @@ class GlWarmUpEffect {
   virtual bool ApplyForWarmUp(std::string_view technique, uint32_t pass, std::span<const GLuint> textures) = 0;
 };
 
-// Which pass a linked program draws, for the draw combinations it is in.
-struct GlPassIdentity {
-  std::string effect;
-  std::string technique;
-  uint32_t pass = 0;
-  uint32_t samplerUnits = 0;
-};
-
 class GlDevice : public Device {
  public:
-  static constexpr uint32_t kMaxTextureUnits = 16;
+  static constexpr uint32_t kMaxTextureUnits = GlStateCache::kMaxTextureUnits;
 
   GlDevice(std::unique_ptr<GlContext> context, uint32_t width, uint32_t height, bool allowClipControl);
   ~GlDevice() override;
   bool Init(std::string* error);
 
   using Device::SetRenderState;
+  void MakeCurrent() override;
   bool BeginScene() override;
   void EndScene() override;
   void Clear(uint32_t flags, uint32_t colour, float depth) override;
@@ -151,8 +157,8 @@ class GlDevice : public Device {
   std::shared_ptr<Mesh> CreateMesh(const MeshData& data) override;
   std::shared_ptr<Effect> CreateEffect(std::string_view source, std::string_view name) override;
   void SetVertexDeclaration(const std::shared_ptr<VertexDeclaration>& declaration) override;
-  void SetRenderState(RenderState state, uint32_t value) override;
-  uint32_t GetRenderState(RenderState state) const override;
+  void SetRenderState(RenderState state, uint32_t value) override { cache.SetState(state, value); }
+  uint32_t GetRenderState(RenderState state) const override { return cache.State(state); }
   void DrawPrimitiveUP(PrimitiveType type, uint32_t primitiveCount, const void* vertices,
                        uint32_t stride) override;
   uint32_t BackBufferWidth() const override { return backBuffer.width; }
@@ -164,13 +170,15 @@ class GlDevice : public Device {
   void SetForceAllStates(bool force) override { forceAllStates = force; }
   void SetDiscard(bool discard) override;
   void WarmUp(std::string_view combinations) override;
-  void EndWarmUp() override { warmUpEnded = true; }
-  std::vector<std::string> UnwarmedDrawCombinations() const override;
+  void EndWarmUp() override { log.EndWarmUp(); }
+  std::vector<std::string> UnwarmedDrawCombinations() const override { return log.Unwarmed(); }
 
   // --- for the GL objects of this device ---
+  // Makes the context current where another one is: for releasing an
+  // object, which may happen while another device is the one drawn with.
   void EnsureCurrent();
   // Passes then change what they record, not what GL holds.
-  bool Discarding() const override { return discarding; }
+  bool Discarding() const { return discarding; }
   bool EmulatesClip() const { return !clipControl; }
   // The program of the pass being drawn with; 0 when no pass is active
   // (draws are then dropped).
@@ -179,29 +187,30 @@ class GlDevice : public Device {
   // times something, so a draw whose vertices all have alpha 0 may be
   // dropped where it cannot change the target (see DrawChangesNothing).
   void SetAlphaFollowsVertex(bool follows) { alphaFollowsVertex = follows; }
-  void BindTexture(uint32_t unit, GLuint texture, GLuint sampler);
-  void BindVertexArray(GLuint vao);
+  void BindTexture(uint32_t unit, GLuint texture, GLuint sampler) { cache.BindTexture(unit, texture, sampler); }
+  void BindVertexArray(GLuint vao) { cache.BindVertexArray(vao); }
   // Makes the mesh format current, as a mesh draw changes the layout.
   void UseMeshFormat();
   // States, the shared uniform block and the program, right before a draw.
   bool PrepareDraw();
-  // For the draw combinations (see DrawCombination): what each texture and
-  // program is, which effects are alive, and each draw as it is made (after
-  // PrepareDraw, with the stride of its vertices).
+  // For the draw combinations: what each texture and program is, and each
+  // draw as it is made (after PrepareDraw, with the stride of its vertices).
   void NoteTexture(GLuint texture, uint32_t width, uint32_t height, uint32_t levels, TexelLayout layout,
                    bool renderTarget);
-  void NotePassProgram(GLuint program, GlPassIdentity identity);
+  void NotePassProgram(GLuint program, GlPassIdentity identity) { log.NotePassProgram(program, std::move(identity)); }
+  void NoteDraw(uint32_t stride);
   // The program linked from these sources, if one still lives.
   std::shared_ptr<GlLinkedProgram> FindLinkedProgram(const std::string& sources);
   void KeepLinkedProgram(const std::string& sources, const std::shared_ptr<GlLinkedProgram>& program);
   void AddWarmUpEffect(GlWarmUpEffect* effect);
   void RemoveWarmUpEffect(GlWarmUpEffect* effect);
-  void NoteDraw(uint32_t stride);
   // Names about to be deleted: forget any binding the caches hold.
   void ForgetTexture(GLuint texture);
-  void ForgetSampler(GLuint sampler);
+  void ForgetSampler(GLuint sampler) { cache.ForgetSampler(sampler); }
   void ForgetProgram(GLuint program);
-  void ForgetVertexArray(GLuint vao);
+  void ForgetVertexArray(GLuint vao) { cache.ForgetVertexArray(vao); }
+  // A framebuffer about to go: it owes no clear any more.
+  void ForgetFramebuffer(const GlFramebuffer& target);
 
  private:
   // The picture and its levels copied into a new texture on this thread.
@@ -211,9 +220,13 @@ class GlDevice : public Device {
   bool CreateFramebuffer(GlFramebuffer& target, uint32_t width, uint32_t height);
   void GrowDepth(uint32_t width, uint32_t height);
   void BindFramebuffer(GlFramebuffer& target);
-  void ApplyState(RenderState state, uint32_t value);
-  // Every state when `all`, else the ones that changed.
-  void ApplyStates(bool all);
+  GlFramebuffer& CurrentTarget() const { return static_cast<const GlSurface*>(renderTarget.get())->Target(); }
+  // The clear of the current target's top-left pixels, on the GPU.
+  void ClearTopLeftNow(uint32_t colour, uint32_t width, uint32_t height);
+  // The clears of part of a target skipped while discarding, each target's
+  // merged into one: what the target held outside them was already what
+  // the clear gives, or the caller could not rely on the clear alone.
+  void ClearWhatIsOwed();
   bool DrawChangesNothing(uint32_t vertexCount, const void* vertices, uint32_t stride) const;
   // One combination with one effect into the scratch target; false when
   // the effect has no such pass.
@@ -221,6 +234,9 @@ class GlDevice : public Device {
                      std::unordered_map<std::string, GLuint>& scratchTextures,
                      std::unordered_map<std::string, std::shared_ptr<VertexDeclaration>>& layouts);
   GLuint ScratchTexture(const std::string& kind, std::unordered_map<std::string, GLuint>& made);
+  // Waits until the frame presented before this one is drawn, then marks
+  // this one: the frame loop stays at most one frame ahead.
+  void WaitForFrameBeforeLast();
 
   std::unique_ptr<GlContext> context;
   std::shared_ptr<GlShared> shared;
@@ -234,6 +250,7 @@ class GlDevice : public Device {
   bool discarding = false;
   // After discarding: the next draw applies every state and the block.
   bool reapplyAll = false;
+  std::vector<GlFramebuffer*> owingClears;
 
   GlFramebuffer backBuffer;
   std::shared_ptr<Surface> backBufferSurface;
@@ -242,58 +259,19 @@ class GlDevice : public Device {
   uint32_t depthWidth = 0;
   uint32_t depthHeight = 0;
 
-  RenderStateBlock pending = RenderStateBlock::Defaults();
-  RenderStateBlock applied = RenderStateBlock::Defaults();
-  DeviceBlock block{};
-  bool blockDirty = true;
-  GLuint blockBuffer = 0;
-
+  GlStateCache cache;
   std::shared_ptr<VertexDeclaration> declaration;
   std::shared_ptr<VertexDeclaration> meshFormat;
   GlStreamBuffer stream;
-  GLuint boundVao = 0;
-  GLuint boundProgram = 0;
   GLuint activeProgram = 0;
   bool alphaFollowsVertex = false;
-  std::array<GLuint, kMaxTextureUnits> unitTextures{};
-  std::array<GLuint, kMaxTextureUnits> unitSamplers{};
 
-  size_t ReadBytes() const { return size_t{backBuffer.width} * backBuffer.height * 4; }
-
-  // Draw combinations: the kind of every live texture, the pass of every
-  // program, the live effects, what was drawn (by program) and what the
-  // warm-up drew ahead. A draw is keyed first by the GL names it uses, so
-  // only a new one costs a line of text.
-  std::unordered_map<GLuint, std::string> textureKinds;
-  std::unordered_map<GLuint, GlPassIdentity> passPrograms;
-  std::unordered_map<std::string, std::weak_ptr<GlLinkedProgram>> linkedPrograms;
+  GlWarmUpLog log;
   std::vector<GlWarmUpEffect*> warmUpEffects;
-  std::unordered_set<std::string> drawKeysSeen;
-  struct Drawn {
-    std::string line;
-    bool unwarmed;  // first drawn after EndWarmUp by an effect not warmed up with it
-  };
-  std::vector<Drawn> drawnCombinations;  // first-seen order
-  std::set<std::pair<GLuint, std::string>> warmedUp;  // program, combination
-  std::unordered_set<std::string> warmUpList;  // the lines of the last list given
-  bool warmUpEnded = false;
+  std::unordered_map<std::string, std::weak_ptr<GlLinkedProgram>> linkedPrograms;
 
-  // Waits until the frame presented before this one is drawn, then marks
-  // this one: the frame loop stays at most one frame ahead.
-  void WaitForFrameBeforeLast();
   GLsync lastFrameDone = nullptr;
-
-  struct Readback {
-    GLuint buffer = 0;
-    GLsync fence = nullptr;
-  };
-  static constexpr uint32_t kReadbacks = 3;
-  std::array<Readback, kReadbacks> readbacks{};
-  uint32_t oldestReadback = 0;
-  uint32_t pendingReadbacks = 0;
+  GlReadbackRing readbacks;
 };
-
-// The mesh vertex format: MeshVertex of mesh_data.h.
-std::span<const VertexElement> MeshElements();
 
 }  // namespace gfx

@@ -139,7 +139,6 @@ class GlEffect : public EffectBase, public GlWarmUpEffect {
   bool ApplyPass(uint32_t techniqueIndex, uint32_t passIndex) override {
     GlDevice* device = shared->device;
     if (!device) return false;
-    device->EnsureCurrent();
     // The values wait, marked as not uploaded, for the first pass drawn.
     if (device->Discarding()) return true;
     const Program& program = UseProgram(techniqueIndex, passIndex);
@@ -315,7 +314,6 @@ class GlEffect : public EffectBase, public GlWarmUpEffect {
 }  // namespace
 
 std::shared_ptr<Effect> GlDevice::CreateEffect(std::string_view source, std::string_view name) {
-  EnsureCurrent();
   std::string error;
   std::optional<EffectDesc> desc = ParseEffect(source, name, &error);
   std::shared_ptr<GlEffect> effect;

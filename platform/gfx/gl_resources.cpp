@@ -5,13 +5,6 @@
 namespace gfx {
 namespace {
 
-constexpr VertexElement kMeshElements[] = {
-    {offsetof(MeshVertex, position), VertexType::Float3, VertexUsage::Position, 0},
-    {offsetof(MeshVertex, normal), VertexType::Float3, VertexUsage::Normal, 0},
-    {offsetof(MeshVertex, uv), VertexType::Float2, VertexUsage::TexCoord, 0},
-    {offsetof(MeshVertex, colour), VertexType::Colour, VertexUsage::Colour, 0},
-};
-
 void PointAttributes(std::span<const VertexElement> elements, uint32_t stride) {
   for (const VertexElement& e : elements) {
     const GLuint attribute = AttributeOf(e);
@@ -67,7 +60,6 @@ class GlMesh : public Mesh {
   void DrawSubset(uint32_t subset) override {
     GlDevice* device = shared->device;
     if (!device || subset >= ranges.size() || ranges[subset].count == 0) return;
-    device->EnsureCurrent();
     device->UseMeshFormat();
     if (!device->PrepareDraw()) return;
     device->NoteDraw(sizeof(MeshVertex));
@@ -86,7 +78,6 @@ class GlMesh : public Mesh {
 
 }  // namespace
 
-std::span<const VertexElement> MeshElements() { return kMeshElements; }
 
 GlTexture::GlTexture(std::shared_ptr<GlShared> owner, GLuint texture, uint32_t w, uint32_t h, uint32_t levels,
                      TexelLayout layout, GLuint framebuffer)
@@ -103,6 +94,7 @@ GlTexture::~GlTexture() {
   if (!device) return;
   device->EnsureCurrent();
   device->ForgetTexture(target.colour);
+  device->ForgetFramebuffer(target);
   if (target.fbo) glDeleteFramebuffers(1, &target.fbo);
   glDeleteTextures(1, &target.colour);
 }
@@ -113,8 +105,15 @@ std::shared_ptr<Surface> GlTexture::GetSurfaceLevel(uint32_t level) {
 }
 
 GlVertexDeclaration::GlVertexDeclaration(std::shared_ptr<GlShared> owner, std::span<const VertexElement> elements,
-                                         GLuint array)
-    : VertexDeclaration(elements), shared(std::move(owner)), vao(array) {}
+                                         GLuint array, uint32_t layout)
+    : VertexDeclaration(elements), shared(std::move(owner)), vao(array), layoutNumber(layout) {
+  for (const VertexElement& e : elements) {
+    if (e.usage == VertexUsage::Colour && e.usageIndex == 0) {
+      colourOffset = e.offset;
+      hasColour = true;
+    }
+  }
+}
 
 GlVertexDeclaration::~GlVertexDeclaration() {
   GlDevice* device = shared->device;
@@ -132,7 +131,6 @@ void GlVertexDeclaration::Configure(GLuint buffer, uint32_t stride) {
 }
 
 std::shared_ptr<Mesh> GlDevice::CreateMesh(const MeshData& data) {
-  EnsureCurrent();
   const size_t faces = data.attributes.size();
   if (data.indices.size() != faces * 3 || data.vertices.empty()) return nullptr;
   for (uint32_t i : data.indices)

@@ -10,7 +10,7 @@
 #include <thread>
 
 #include "platform/gfx/gl_context.h"
-#include "platform/gfx/image_data.h"
+#include "platform/base/image_data.h"
 #include "platform/gfx/texel_layout.h"
 
 namespace gfx {

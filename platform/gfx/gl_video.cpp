@@ -1,9 +1,12 @@
 #include <SDL.h>
 
+#include <cstdlib>
 #include <cstring>
+#include <optional>
 
 #include "platform/gfx/gl_device.h"
 #include "platform/gfx/gl_device_impl.h"
+#include "platform/os/quiet_stderr.h"
 
 namespace gfx {
 namespace {
@@ -67,6 +70,18 @@ std::unique_ptr<GlContext> SdlContext::CreateShared() {
   return std::make_unique<SdlSharedContext>(hiddenWindow, shared);
 }
 
+// The picture stays the caller's: SDL copies it into the window's property.
+void SetIcon(SDL_Window* window, const ImageData& icon) {
+  SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormatFrom(
+      const_cast<uint8_t*>(icon.rgba.data()), static_cast<int>(icon.width), static_cast<int>(icon.height), 32,
+      static_cast<int>(icon.width * 4), SDL_PIXELFORMAT_RGBA32);
+  if (!surface) return;
+  SDL_SetWindowIcon(window, surface);
+  SDL_FreeSurface(surface);
+}
+
+constexpr const char* kWindowClass = "kelvane";
+
 bool Fail(std::string* error, const std::string& what) {
   if (error) *error = what + ": " + SDL_GetError();
   return false;
@@ -75,11 +90,19 @@ bool Fail(std::string* error, const std::string& what) {
 }  // namespace
 
 std::unique_ptr<VideoSystem> VideoSystem::Open(std::string* error) {
+  // The drivers tried before the one that works (or the fallback) say on
+  // stderr why they could not connect; what counts is said below.
+  std::optional<os::QuietStderr> quiet(std::in_place);
+  // The window manager's class, whatever the executable is called (SDL reads
+  // these from the environment); one the user set stays.
+  setenv("SDL_VIDEO_X11_WMCLASS", kWindowClass, 0);
+  setenv("SDL_VIDEO_WAYLAND_WMCLASS", kWindowClass, 0);
   if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
     Fail(error, "cannot open the video system");
     return nullptr;
   }
   // Without a display SDL falls back to drivers that show nothing.
+  quiet.reset();
   const char* driver = SDL_GetCurrentVideoDriver();
   if (!driver || std::strcmp(driver, "offscreen") == 0 || std::strcmp(driver, "dummy") == 0) {
     if (error)
@@ -93,11 +116,13 @@ std::unique_ptr<VideoSystem> VideoSystem::Open(std::string* error) {
 
 VideoSystem::~VideoSystem() { SDL_QuitSubSystem(SDL_INIT_VIDEO); }
 
-bool VideoSystem::GetScreenSize(int* width, int* height) const {
-  SDL_DisplayMode mode;
-  if (SDL_GetDesktopDisplayMode(0, &mode) != 0) return false;
-  *width = mode.w;
-  *height = mode.h;
+bool VideoSystem::GetScreenBounds(int display, int* x, int* y, int* width, int* height) const {
+  SDL_Rect bounds;
+  if (SDL_GetDisplayBounds(display, &bounds) != 0) return false;
+  *x = bounds.x;
+  *y = bounds.y;
+  *width = bounds.w;
+  *height = bounds.h;
   return true;
 }
 
@@ -118,12 +143,15 @@ std::unique_ptr<Device> VideoSystem::CreateWindowedDevice(const WindowOptions& o
   const int height = static_cast<int>(options.height);
   Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_HIDDEN;
   if (!options.fullscreen) flags |= SDL_WINDOW_BORDERLESS;
-  SDL_Window* window = options.fullscreen ? SDL_CreateWindow("", 0, 0, width, height, flags)
-                                          : SDL_CreateWindow("", options.x, options.y, width, height, flags);
+  // Full screen goes to the display the window is placed on.
+  const int x = options.fullscreen ? static_cast<int>(SDL_WINDOWPOS_UNDEFINED_DISPLAY(options.display)) : options.x;
+  const int y = options.fullscreen ? static_cast<int>(SDL_WINDOWPOS_UNDEFINED_DISPLAY(options.display)) : options.y;
+  SDL_Window* window = SDL_CreateWindow(options.title.c_str(), x, y, width, height, flags);
   if (!window) {
     Fail(error, "cannot create the window");
     return nullptr;
   }
+  if (options.icon) SetIcon(window, *options.icon);
   if (options.fullscreen) {
     SDL_DisplayMode mode{};
     mode.w = width;

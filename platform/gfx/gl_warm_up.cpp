@@ -1,6 +1,5 @@
-// The GL device's draw combinations: noting each one drawn and drawing the
-// listed ones ahead of time (Device::WarmUp).
-#include <cstring>
+// The GL device's draw combinations: noting each one drawn (GlWarmUpLog
+// keeps them) and drawing the listed ones ahead of time (Device::WarmUp).
 
 #include "platform/gfx/gl_device_impl.h"
 #include "platform/gfx/gl_texel_format.h"
@@ -17,11 +16,6 @@ std::string LayoutKey(std::span<const VertexElement> elements) {
   return {reinterpret_cast<const char*>(elements.data()), elements.size_bytes()};
 }
 
-template <typename T>
-void AppendBytes(std::string& key, const T& value) {
-  key.append(reinterpret_cast<const char*>(&value), sizeof value);
-}
-
 }  // namespace
 
 void GlDevice::NoteTexture(GLuint texture, uint32_t width, uint32_t height, uint32_t levels, TexelLayout layout,
@@ -30,12 +24,10 @@ void GlDevice::NoteTexture(GLuint texture, uint32_t width, uint32_t height, uint
   // recorded at another picture size still matches.
   const uint32_t share = width ? backBuffer.width / width : 0;
   if (renderTarget && share && width * share == backBuffer.width && height * share == backBuffer.height)
-    textureKinds[texture] = "t" + std::to_string(share);
+    log.NoteTexture(texture, "t" + std::to_string(share));
   else
-    textureKinds[texture] = TextureKind(width, height, levels > 1, layout);
+    log.NoteTexture(texture, TextureKind(width, height, levels > 1, layout));
 }
-
-void GlDevice::NotePassProgram(GLuint program, GlPassIdentity identity) { passPrograms[program] = std::move(identity); }
 
 void GlDevice::AddWarmUpEffect(GlWarmUpEffect* effect) { warmUpEffects.push_back(effect); }
 
@@ -54,38 +46,8 @@ void GlDevice::KeepLinkedProgram(const std::string& sources, const std::shared_p
 }
 
 void GlDevice::NoteDraw(uint32_t stride) {
-  const auto found = passPrograms.find(activeProgram);
-  if (found == passPrograms.end() || !declaration) return;
-  const GlPassIdentity& pass = found->second;
-  auto kindOf = [this](uint32_t unit) -> const std::string& {
-    static const std::string none = "-";
-    const auto kind = textureKinds.find(unitTextures[unit]);
-    return kind == textureKinds.end() ? none : kind->second;
-  };
-  std::string key;
-  AppendBytes(key, activeProgram);
-  AppendBytes(key, applied.Word());
-  AppendBytes(key, stride);
-  key += LayoutKey(declaration->Elements());
-  for (uint32_t unit = 0; unit < pass.samplerUnits; ++unit) key += kindOf(unit) + ',';
-  if (!drawKeysSeen.insert(std::move(key)).second) return;
-  DrawCombination combination{pass.effect, pass.technique, pass.pass, applied.Word(), stride, {}, {}};
-  combination.layout.assign(declaration->Elements().begin(), declaration->Elements().end());
-  for (uint32_t unit = 0; unit < pass.samplerUnits; ++unit) combination.textures.push_back(kindOf(unit));
-  std::string line = combination.Format();
-  const bool unwarmed = warmUpEnded && !warmedUp.contains({activeProgram, line});
-  drawnCombinations.push_back({std::move(line), unwarmed});
-}
-
-std::vector<std::string> GlDevice::UnwarmedDrawCombinations() const {
-  std::vector<std::string> missed;
-  for (const Drawn& drawn : drawnCombinations) {
-    if (!warmUpList.contains(drawn.line))
-      missed.push_back("not listed: " + drawn.line);
-    else if (drawn.unwarmed)
-      missed.push_back("drawn by an effect made after the warm-up: " + drawn.line);
-  }
-  return missed;
+  const auto& layout = static_cast<const GlVertexDeclaration&>(*declaration);
+  log.NoteDraw(activeProgram, cache.Pending().Word(), stride, layout, layout.LayoutNumber(), cache.UnitTextures());
 }
 
 GLuint GlDevice::ScratchTexture(const std::string& kind, std::unordered_map<std::string, GLuint>& made) {
@@ -102,7 +64,7 @@ GLuint GlDevice::ScratchTexture(const std::string& kind, std::unordered_map<std:
   glGenTextures(1, &texture);
   glActiveTexture(GL_TEXTURE0);
   glBindTexture(GL_TEXTURE_2D, texture);
-  unitTextures[0] = texture;
+  cache.BoundToUnit0(texture);
   const TexelLayout layout = KindLayout(letters);
   SetLayoutSwizzle(layout);
   // Made as the device makes a picture's texture: its storage at once.
@@ -122,7 +84,7 @@ bool GlDevice::DrawForWarmUp(const DrawCombination& combination, GlWarmUpEffect&
   std::shared_ptr<VertexDeclaration>& layout = layouts[LayoutKey(combination.layout)];
   if (!layout) layout = CreateVertexDeclaration(combination.layout);
   if (!layout || !effect.ApplyForWarmUp(combination.technique, combination.pass, textures)) return false;
-  pending = RenderStateBlock::FromWord(combination.states);
+  cache.SetPending(RenderStateBlock::FromWord(combination.states));
   if (!PrepareDraw()) return false;
   // One triangle of zeros: nothing reaches a pixel, yet the driver builds
   // everything the combination needs.
@@ -136,25 +98,25 @@ bool GlDevice::DrawForWarmUp(const DrawCombination& combination, GlWarmUpEffect&
 }
 
 void GlDevice::WarmUp(std::string_view combinations) {
-  EnsureCurrent();
   if (discarding) return;
   std::vector<DrawCombination> list;
-  warmUpList.clear();
+  std::unordered_set<std::string> lines;
   while (!combinations.empty()) {
     const size_t end = combinations.find('\n');
     const std::string_view line = combinations.substr(0, end);
     combinations = end == std::string_view::npos ? std::string_view() : combinations.substr(end + 1);
     if (std::optional<DrawCombination> c = DrawCombination::Parse(line)) {
-      warmUpList.insert(c->Format());
+      lines.insert(c->Format());
       list.push_back(std::move(*c));
     }
   }
+  log.StartWarmUp(std::move(lines));
 
   GlFramebuffer scratch;
   GLuint scratchDepth = 0;
   std::unordered_map<std::string, GLuint> scratchTextures;
   std::unordered_map<std::string, std::shared_ptr<VertexDeclaration>> layouts;
-  const RenderStateBlock saved = pending;
+  const RenderStateBlock saved = cache.Pending();
   const GLuint savedProgram = activeProgram;
   const bool savedFollows = alphaFollowsVertex;
   for (const DrawCombination& combination : list) {
@@ -162,7 +124,7 @@ void GlDevice::WarmUp(std::string_view combinations) {
     for (GlWarmUpEffect* effect : warmUpEffects) {
       if (effect->EffectName() != combination.effect) continue;
       const GLuint program = effect->WarmUpProgram(combination.technique, combination.pass);
-      if (!program || warmedUp.contains({program, line})) continue;
+      if (!program || log.Warmed(program, line)) continue;
       if (!scratch.fbo) {
         CreateFramebuffer(scratch, kScratchSize, kScratchSize);
         BindFramebuffer(scratch);
@@ -174,7 +136,7 @@ void GlDevice::WarmUp(std::string_view combinations) {
         glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, scratchDepth);
       }
       DrawForWarmUp(combination, *effect, scratchTextures, layouts);
-      warmedUp.insert({program, line});
+      log.NoteWarmed(program, line);
     }
   }
   if (!scratch.fbo) return;
@@ -187,11 +149,11 @@ void GlDevice::WarmUp(std::string_view combinations) {
   glDisable(GL_SCISSOR_TEST);
 
   // Back to what the caches and the caller had.
-  pending = saved;
-  ApplyStates(true);
+  cache.SetPending(saved);
+  cache.Apply(true);
   UseProgram(savedProgram);
   alphaFollowsVertex = savedFollows;
-  BindFramebuffer(static_cast<GlSurface*>(renderTarget.get())->Target());
+  BindFramebuffer(CurrentTarget());
   layouts.clear();
   for (const auto& [kind, texture] : scratchTextures) {
     ForgetTexture(texture);

@@ -2,7 +2,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "platform/gfx/image_data.h"
+#include "platform/base/image_data.h"
 
 namespace gfx {
 

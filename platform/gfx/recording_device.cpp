@@ -68,13 +68,6 @@ class RecordingDeclaration : public VertexDeclaration {
   const std::string label;
 };
 
-constexpr VertexElement kMeshElements[] = {
-    {0, VertexType::Float3, VertexUsage::Position, 0},
-    {12, VertexType::Float3, VertexUsage::Normal, 0},
-    {24, VertexType::Float2, VertexUsage::TexCoord, 0},
-    {32, VertexType::Colour, VertexUsage::Colour, 0},
-};
-
 class RecordingMesh : public Mesh {
  public:
   RecordingMesh(RecordingDevice& owner, const MeshData& data, std::string meshLabel)

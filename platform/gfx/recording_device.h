@@ -71,7 +71,7 @@ class RecordingDevice : public Device {
   // Recorded as "SetDiscard(on)"/"SetDiscard(off)"; clears, draws and
   // presents made meanwhile are not recorded, everything else is.
   void SetDiscard(bool discard) override;
-  bool Discarding() const override { return discarding; }
+  bool Discarding() const { return discarding; }
 
   // What the recording objects use to log and to apply pass states.
   void Record(RecordedCall call);

@@ -89,12 +89,20 @@ int VirtualKeyFromKeycode(int32_t keycode) {
   return 0;
 }
 
+namespace {
+bool quitTaken = false;
+}  // namespace
+
 bool PollEvent(Event& event) {
   SDL_Event sdl;
   while (SDL_PollEvent(&sdl)) {
-    if (Translate(sdl, event)) return true;
+    if (!Translate(sdl, event)) continue;
+    quitTaken |= event.kind == EventKind::Quit;
+    return true;
   }
   return false;
 }
+
+bool QuitTaken() { return quitTaken; }
 
 }  // namespace input

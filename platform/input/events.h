@@ -21,6 +21,9 @@ struct Event {
 // waiting. Never blocks.
 bool PollEvent(Event& event);
 
+// Whether PollEvent has handed out a Quit: the viewer closed the window.
+bool QuitTaken();
+
 // The Windows virtual-key code of an SDL key code, 0 when it has none.
 int VirtualKeyFromKeycode(int32_t keycode);
 

@@ -1,6 +1,8 @@
 #include "platform/os/embedded_resources.h"
 
+#include <fcntl.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <cerrno>
 #include <cstdio>
@@ -8,6 +10,7 @@
 #include <cstring>
 #include <map>
 #include <memory>
+#include <mutex>
 #include <optional>
 #include <set>
 #include <string>
@@ -45,48 +48,93 @@ const char* OverrideFolder() {
   return nullptr;
 }
 
-// Files read through the developer override stay alive until exit, as the
-// embedded bytes do. A file that is there is used as it stands, even when it
-// is empty or cannot be read: that asset is damaged, and its loader says so.
+// "12.5 MB" for a message.
+std::string Megabytes(size_t bytes) {
+  char text[32];
+  std::snprintf(text, sizeof text, "%.1f MB", static_cast<double>(bytes) / (1024.0 * 1024.0));
+  return text;
+}
+
+// A file's size over the caller's bound; 0 when only known to be over it.
+std::string TooLarge(size_t size, size_t largest) {
+  if (!size) return "too large (over " + Megabytes(largest) + ", the most for an asset of its kind)";
+  return "too large (" + Megabytes(size) + "; at most " + Megabytes(largest) + " for an asset of its kind)";
+}
+
+std::string CannotRead() { return std::string("cannot be read (") + std::strerror(errno) + ")"; }
+
+ResourceBytes Unusable(std::string problem) {
+  ResourceBytes bytes;
+  bytes.problem = std::move(problem);
+  return bytes;
+}
+
+// Reads a developer override file whole; its bytes are shared by every
+// caller that asks while another still holds them, and freed with the last.
 // None when the folder has no file of that name.
-std::optional<ResourceBytes> ReadOverride(const std::string& folder, const char* file) {
-  static std::map<std::string, std::vector<unsigned char>> loaded;
+std::optional<ResourceBytes> ReadOverride(const std::string& folder, const char* file, size_t largest) {
+  static std::mutex mutex;
+  static std::map<std::string, std::weak_ptr<const std::vector<unsigned char>>> held;
   static const unsigned char kNoBytes[1] = {};
-  std::string path = folder + "/" + file;
-  auto found = loaded.find(path);
-  if (found == loaded.end()) {
-    std::vector<unsigned char> bytes;
-    FILE* f = std::fopen(path.c_str(), "rb");
-    if (!f && (errno == ENOENT || errno == ENOTDIR)) return std::nullopt;
-    if (!f) {
-      Report("cannot read " + path + ": " + std::strerror(errno));
-    } else {
-      unsigned char chunk[65536];
-      size_t n;
-      while ((n = std::fread(chunk, 1, sizeof chunk, f)) > 0) bytes.insert(bytes.end(), chunk, chunk + n);
-      if (std::ferror(f)) {
-        Report("cannot read " + path + ": " + std::strerror(errno));
-        bytes.clear();
-      }
-      std::fclose(f);
+  const std::string path = folder + "/" + file;
+  const std::lock_guard<std::mutex> lock(mutex);
+  std::shared_ptr<const std::vector<unsigned char>> bytes = held[path].lock();
+  if (!bytes) {
+    const int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0 && (errno == ENOENT || errno == ENOTDIR)) return std::nullopt;
+    if (fd < 0) return Unusable(CannotRead());
+    struct stat info {};
+    std::string problem;
+    if (fstat(fd, &info) != 0) {
+      problem = CannotRead();
+    } else if (S_ISDIR(info.st_mode)) {
+      problem = "a folder, not a file";
+    } else if (S_ISREG(info.st_mode) && static_cast<uintmax_t>(info.st_size) > largest) {
+      problem = TooLarge(static_cast<size_t>(info.st_size), largest);
     }
-    found = loaded.emplace(path, std::move(bytes)).first;
+    std::vector<unsigned char> read;
+    if (problem.empty()) {
+      unsigned char chunk[65536];
+      ssize_t n = 0;
+      // A pipe or device has no size to check beforehand: it is cut off
+      // by what it gives past the bound.
+      while (problem.empty() && (n = ::read(fd, chunk, sizeof chunk)) > 0) {
+        if (read.size() + static_cast<size_t>(n) > largest) {
+          problem = TooLarge(0, largest);
+        } else {
+          read.insert(read.end(), chunk, chunk + n);
+        }
+      }
+      if (n < 0 && problem.empty()) problem = CannotRead();
+    }
+    close(fd);
+    if (!problem.empty()) return Unusable(std::move(problem));
+    bytes = std::make_shared<const std::vector<unsigned char>>(std::move(read));
+    held[path] = bytes;
   }
-  if (found->second.empty()) return ResourceBytes{kNoBytes, 0};
-  return ResourceBytes{found->second.data(), found->second.size()};
+  // Read before for a caller that takes more.
+  if (bytes->size() > largest) return Unusable(TooLarge(bytes->size(), largest));
+  ResourceBytes found;
+  found.data = bytes->empty() ? kNoBytes : bytes->data();
+  found.size = bytes->size();
+  found.owner = std::move(bytes);
+  return found;
 }
 
 }  // namespace
 
-ResourceBytes FindResource(int32_t id, const char* type) {
+ResourceBytes FindResource(int32_t id, const char* type, size_t largest) {
   if (!type) return {};
   const EmbeddedResource* row = FindRow(id, type);
   if (!row) return {};
   if (const char* folder = OverrideFolder()) {
-    if (std::optional<ResourceBytes> bytes = ReadOverride(folder, row->file)) return *bytes;
+    if (std::optional<ResourceBytes> bytes = ReadOverride(folder, row->file, largest)) return *bytes;
   }
   if (!row->begin) return {};
-  return {row->begin, static_cast<size_t>(row->end - row->begin)};
+  ResourceBytes embedded;
+  embedded.data = row->begin;
+  embedded.size = static_cast<size_t>(row->end - row->begin);
+  return embedded;
 }
 
 const char* ResourceFileName(int32_t id, const char* type) {

@@ -1,6 +1,7 @@
 #include <fontconfig/fontconfig.h>
 
 #include <memory>
+#include <string>
 
 #include "platform/text/glyph_meshes.h"
 
@@ -66,6 +67,12 @@ std::optional<FontFace> HeaviestUpright(FcConfig* config, const Candidate& candi
 }
 
 }  // namespace
+
+std::string LetterFacesLookedFor() {
+  std::string names;
+  for (const Candidate& candidate : kLetterFaces) names += (names.empty() ? "" : ", ") + std::string(candidate.family);
+  return names + " (bold or heavier)";
+}
 
 std::optional<FontFace> FindLetterFace() {
   Config config(FcInitLoadConfigAndFonts(), FcConfigDestroy);

@@ -1,7 +1,7 @@
 #pragma once
 #include <vector>
 
-#include "platform/gfx/mesh_data.h"
+#include "platform/base/mesh_data.h"
 #include "platform/text/cap_tessellation.h"
 #include "platform/text/outline_flattening.h"
 

@@ -5,6 +5,7 @@
 
 #include <memory>
 
+#include "platform/os/report.h"
 #include "platform/text/cap_tessellation.h"
 #include "platform/text/glyph_extrusion.h"
 #include "platform/text/glyph_outline.h"
@@ -50,8 +51,19 @@ std::vector<GlyphMesh> BuildGlyphMeshes(const FontFace& face, std::string_view c
 }
 
 std::vector<GlyphMesh> BuildLetterMeshes(std::string_view characters, const GlyphShape& shape) {
+  // Without letters the scroller has nothing to draw: the user should know
+  // what to install rather than wonder at an empty screen.
   const std::optional<FontFace> face = FindLetterFace();
-  return face ? BuildGlyphMeshes(*face, characters, shape) : std::vector<GlyphMesh>{};
+  if (!face) {
+    os::ReportOnce("no font for the scroller's letters: none of " + LetterFacesLookedFor() +
+               " is installed; the scroller draws nothing");
+    return {};
+  }
+  std::vector<GlyphMesh> meshes = BuildGlyphMeshes(*face, characters, shape);
+  if (meshes.empty())
+    os::ReportOnce("no font for the scroller's letters: " + face->path + " (" + face->family +
+               ") cannot be read; the scroller draws nothing");
+  return meshes;
 }
 
 }  // namespace text

@@ -4,7 +4,7 @@
 #include <string_view>
 #include <vector>
 
-#include "platform/gfx/mesh_data.h"
+#include "platform/base/mesh_data.h"
 
 // Extruded 3D letters cut from a system font's outlines.
 //
@@ -46,12 +46,15 @@ struct GlyphMesh {
 // heaviest upright face (bold or heavier) of the first installed family of
 // a fixed list of heavy condensed faces. None when no such face exists.
 std::optional<FontFace> FindLetterFace();
+// The families FindLetterFace looks for, for a message.
+std::string LetterFacesLookedFor();
 
 // One entry per byte of characters (Windows-1252), in the same order.
 // Empty when the face cannot be opened.
 std::vector<GlyphMesh> BuildGlyphMeshes(const FontFace& face, std::string_view characters, const GlyphShape& shape);
 
-// FindLetterFace, then BuildGlyphMeshes; empty when no face is found.
+// FindLetterFace, then BuildGlyphMeshes; empty, with one line on stderr
+// saying what was looked for, when no face is found or it cannot be read.
 std::vector<GlyphMesh> BuildLetterMeshes(std::string_view characters, const GlyphShape& shape);
 
 }  // namespace text

@@ -3,7 +3,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/gfx/image_data.h"
+#include "platform/base/image_data.h"
 
 namespace ui {
 

@@ -160,8 +160,8 @@ void FullScreenPiece(benchmark::State& state) {
   for (auto _ : state) {
     DeviceBeginScene();
     for (int i = 0; i < (piece == 0 ? 1 : piece == 3 ? 10 : 0); ++i) DeviceClearColor(0x00FFFFFF);
-    if (piece == 1) DrawTexturedQuad(demo->sceneTarget.get(), {0, 0}, {VirtualWidth, VirtualHeight}, 0xFFFFFFFF);
-    if (piece == 2) DrawPostProcessQuad(demo->rgbSplitProgram.get(), demo->sceneTarget.get(), {-1, -1},
+    if (piece == 1) DrawTexturedQuad(demo->composer->picture.get(), {0, 0}, {VirtualWidth, VirtualHeight}, 0xFFFFFFFF);
+    if (piece == 2) DrawPostProcessQuad(demo->composer->pass.get(), demo->composer->picture.get(), {-1, -1},
                                         {viewWidth, viewHeight});
     DeviceEndScene();
     display.Finish();

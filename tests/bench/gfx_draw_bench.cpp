@@ -11,8 +11,6 @@
 
 namespace {
 
-using gfxtest::QuadVertex;
-using gfxtest::ScreenVertex;
 
 std::unique_ptr<gfx::Device> MakeDevice(uint32_t width, uint32_t height, benchmark::State& state) {
   std::string error;
@@ -31,19 +29,19 @@ void BM_DrawFromMemoryWithStateChange(benchmark::State& state) {
   std::unique_ptr<gfx::Device> device = MakeDevice(1280, 720, state);
   if (!device) return;
   std::shared_ptr<gfx::Effect> flat = device->CreateEffect(gfxtest::kFlatEffect, "flat.fx");
-  device->SetVertexDeclaration(device->CreateVertexDeclaration(gfxtest::kScreenElements));
+  device->SetVertexDeclaration(device->CreateVertexDeclaration(kPosTColElements));
   flat->SetTechnique("Flat");
   uint32_t passes = 0;
   flat->Begin(&passes);
   flat->BeginPass(0);
-  const ScreenVertex quad[4] = {{10, 10, 0, 1, 0x80FF0000}, {14, 10, 0, 1, 0x80FF0000}, {10, 14, 0, 1, 0x80FF0000},
+  const VertexPosTCol quad[4] = {{10, 10, 0, 1, 0x80FF0000}, {14, 10, 0, 1, 0x80FF0000}, {10, 14, 0, 1, 0x80FF0000},
                           {14, 14, 0, 1, 0x80FF0000}};
   device->SetForceAllStates(mode == 2);
   bool blend = false;
   for (auto _ : state) {
     if (mode == 0) blend = !blend;
     device->SetRenderState(gfx::RenderState::AlphaBlendEnable, blend);
-    device->DrawPrimitiveUP(gfx::PrimitiveType::TriangleStrip, 2, quad, sizeof(ScreenVertex));
+    device->DrawPrimitiveUP(gfx::PrimitiveType::TriangleStrip, 2, quad, sizeof(VertexPosTCol));
   }
   flat->EndPass();
   flat->End();
@@ -65,9 +63,9 @@ vertex V(in vec4 p : POSITION, in vec4 c : COLOR0, out vec4 o : POSITION, out ve
 pixel P(in vec4 c : COLOR0, out vec4 r : COLOR0) { r = c; }
 technique PosCol2D { pass Single_Pass { vertex = V; pixel = P; } }
 )", "2d.fx");
-  std::shared_ptr<gfx::VertexDeclaration> layout = device->CreateVertexDeclaration(gfxtest::kScreenElements);
+  std::shared_ptr<gfx::VertexDeclaration> layout = device->CreateVertexDeclaration(kPosTColElements);
   const float ortho[16] = {2.0f / 1280, 0, 0, 0, 0, -2.0f / 720, 0, 0, 0, 0, -0.001f, 0, -1, 1, 0, 1};
-  const ScreenVertex quad[4] = {{10, 10, 0, 1, 0xFFFF0000}, {14, 10, 0, 1, 0xFFFF0000}, {10, 14, 0, 1, 0xFFFF0000},
+  const VertexPosTCol quad[4] = {{10, 10, 0, 1, 0xFFFF0000}, {14, 10, 0, 1, 0xFFFF0000}, {10, 14, 0, 1, 0xFFFF0000},
                           {14, 14, 0, 1, 0xFFFF0000}};
   for (auto _ : state) {
     device->SetVertexDeclaration(layout);
@@ -79,7 +77,7 @@ technique PosCol2D { pass Single_Pass { vertex = V; pixel = P; } }
     uint32_t passes = 0;
     effect->Begin(&passes);
     effect->BeginPass(0);
-    device->DrawPrimitiveUP(gfx::PrimitiveType::TriangleStrip, 2, quad, sizeof(ScreenVertex));
+    device->DrawPrimitiveUP(gfx::PrimitiveType::TriangleStrip, 2, quad, sizeof(VertexPosTCol));
     effect->EndPass();
     effect->End();
   }
@@ -99,7 +97,7 @@ void BM_FullScreenPasses(benchmark::State& state) {
   std::shared_ptr<gfx::Texture> source = device->CreateRenderTarget(width, height, gfx::PixelFormat::A8R8G8B8);
   device->SetRenderState(gfx::RenderState::ZEnable, false);
   device->SetRenderState(gfx::RenderState::CullMode, gfx::Cull::None);
-  device->SetVertexDeclaration(device->CreateVertexDeclaration(gfxtest::kQuadElements));
+  device->SetVertexDeclaration(device->CreateVertexDeclaration(kQuadElements));
   const float w = static_cast<float>(width), h = static_cast<float>(height);
   const QuadVertex quad[4] = {{-0.5f, -0.5f, 0.5f, 1, 0, 0, 0, 0}, {w - 0.5f, -0.5f, 0.5f, 1, 1, 0, 1, 0},
                               {-0.5f, h - 0.5f, 0.5f, 1, 0, 1, 0, 1}, {w - 0.5f, h - 0.5f, 0.5f, 1, 1, 1, 1, 1}};

@@ -99,7 +99,7 @@ void ShowcasePass(benchmark::State& state) {
     scene->Frame(0.0f);
     DeviceBeginScene();
     // Onto the sequencer's picture, as in a frame.
-    DeviceSetRenderTarget(scene->Demo().sceneTarget.get());
+    DeviceSetRenderTarget(scene->Demo().composer->picture.get());
     if (inChain) {
       ResetPostChain();
       for (int64_t step = DownFilter; step < pass; ++step) ApplyPostEffect(GetShader(kBloom[step - DownFilter]));

@@ -139,6 +139,7 @@ TEST(Presentation, TwoRunsGiveIdenticalFrames) {
   const fs::path program = fs::read_symlink("/proc/self/exe").parent_path().parent_path() / "app" / "kelvane";
   ASSERT_TRUE(fs::exists(program)) << program;
   std::vector<std::vector<std::string>> runs;
+  std::vector<fs::path> folders;
   for (int attempt = 0; attempt < 2; ++attempt) {
     const fs::path folder = fs::path(::testing::TempDir()) / ("kelvane_frames_" + std::to_string(getpid()) + "_" +
                                                                std::to_string(attempt));
@@ -149,7 +150,7 @@ TEST(Presentation, TwoRunsGiveIdenticalFrames) {
                                           "--at", "3,12.5,21,27.9", "--size", "256x144", "--fps", "30"},
                                          error);
     ASSERT_NE(child, nullptr) << error;
-    ASSERT_EQ(child->Finish(), 0);
+    ASSERT_EQ(child->Finish(), 0) << "run " << attempt << " (what it said is above)";
     std::vector<std::string> contents;
     for (const auto& entry : fs::directory_iterator(folder)) {
       std::ifstream in(entry.path(), std::ios::binary);
@@ -157,12 +158,21 @@ TEST(Presentation, TwoRunsGiveIdenticalFrames) {
                          std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()));
     }
     std::sort(contents.begin(), contents.end());
-    ASSERT_EQ(contents.size(), 6u);
+    ASSERT_EQ(contents.size(), 6u) << "run " << attempt << " in " << folder;
     runs.push_back(contents);
-    fs::remove_all(folder);
+    folders.push_back(folder);
   }
+  bool same = true;
   for (size_t i = 0; i < runs[0].size(); ++i) {
-    EXPECT_TRUE(runs[0][i] == runs[1][i]) << runs[0][i].substr(0, runs[0][i].find(':'));
+    const bool equal = runs[0][i] == runs[1][i];
+    EXPECT_TRUE(equal) << runs[0][i].substr(0, runs[0][i].find(':'));
+    same = same && equal;
+  }
+  // Differing pictures stay, to be compared.
+  if (same) {
+    for (const fs::path& folder : folders) fs::remove_all(folder);
+  } else {
+    ADD_FAILURE() << "the two runs' frames are kept in " << folders[0] << " and " << folders[1];
   }
 }
 

@@ -48,12 +48,17 @@ def limit(x, ceiling_db, window=0.008):
     return x * gain
 
 
-def master(mix, lufs, true_peak_db):
-    """Level to the loudness target, then limit; the limiter's loss is made up once."""
-    y = mix * 10.0 ** ((lufs - integrated_lufs(mix)) / 20.0)
-    for _ in range(3):
-        y = limit(y, true_peak_db)
-        y = y * 10.0 ** ((lufs - integrated_lufs(y)) / 20.0)
+def master(mix, lufs, true_peak_db, gains_db=None):
+    """Level to the loudness target, then limit; the limiter's loss is made up
+    three times. gains_db, when given, are the four levelling gains to use
+    instead of measuring them."""
+    def level(x, k):
+        gain = gains_db[k] if gains_db else lufs - integrated_lufs(x)
+        return x * 10.0 ** (gain / 20.0)
+
+    y = level(mix, 0)
+    for k in range(1, 4):
+        y = level(limit(y, true_peak_db), k)
     return limit(y, true_peak_db)
 
 

@@ -74,7 +74,7 @@ def main(argv):
     fade = int(0.05 * SR)
     mix[:, -fade:] *= np.linspace(1.0, 0.0, fade)
     m = score.MASTER
-    out = master.master(mix, m["lufs"], m["true_peak_db"])
+    out = master.master(mix, m["lufs"], m["true_peak_db"], m.get("gains_db"))
     print(f"  loudness {master.integrated_lufs(out):.2f} LUFS, "
           f"true peak {20 * np.log10(master.true_peak(out)):.2f} dBTP", file=sys.stderr)
     master.write_wav(argv[1], out, np.random.default_rng([score.SEED, 1000]))

@@ -22,6 +22,13 @@ MUSIC_OFFSET = 2.68    # music time of timeline 0 (the loading wipe)
 FIRST_BAR = -1.0       # timeline time of the first bar line
 LENGTH_SAMPLES = 6059 * 1152 - 1728   # encoder delay and padding fill 6059 frames
 SWING = 0.1            # off-beat sixteenths come this fraction of a step late
+# The closing zoom's final dive fills the view with flat orange at this
+# timeline second: the first frame without a detail of the last image is
+# frame 9084 at 60 fps, heard at music time 150.05 s (the music starts in
+# frame 81). The picture ends at PICTURE_ENDS; the last chord and its tail
+# fit between.
+ZOOM_LANDS = 147.37
+PICTURE_ENDS = 151.0
 
 # Root (bass MIDI note) and the tones the pads, stabs and arpeggios use.
 CHORDS = {
@@ -203,7 +210,8 @@ SECTIONS = [
                "arp": "arp16b"},
          auto={"arp.gain": (-5.0, -5.0)}),
     # The closing zoom: its holds and zooms from 116 s (zooms at 124.3, 134.5
-    # and the final dive at 144.8-148.8 s); the last chord dies out by 151 s.
+    # and the final dive from 144.8 s, which lands on flat orange at
+    # ZOOM_LANDS); the last chord strikes there and dies out by the end.
     dict(name="glow", at=116.0, bars=4,
          chords="Dm Bb F C",
          play={"kick": "four", "hat": "off8", "bass": "offbass", "pad": "hold",
@@ -220,19 +228,23 @@ SECTIONS = [
          play={"pad": "hold", "sub": "halves", "arp": "arp8", "bell": "motif"},
          auto={"pad.cutoff": (2000.0, 1200.0), "arp.env_amt": (2000.0, 1100.0),
                "sub.gain": (0.0, -3.0)}),
-    dict(name="dive", at=144.0, bars=3, beats=[4, 4, 2],
-         chords="Gm A A",
+    # Seven beats pushed a little faster than the rest, so that the last
+    # chord's downbeat is the dive's landing.
+    dict(name="dive", at=144.0, bars=2, beats=[4, 3], bpm=60.0 * 7 / (ZOOM_LANDS - 144.0),
+         chords="Gm A",
          play={"pad": "hold", "sub": "long", "arp": "arp16"},
          auto={"pad.cutoff": (1200.0, 2400.0), "arp.env_amt": (1100.0, 2600.0),
                "arp.gain": (-4.0, 0.0)}),
-    dict(name="end", at=149.0, bars=1,
+    # Every voice of the last chord is silent by PICTURE_ENDS, so that the
+    # room and the echoes have the last half second to die away in.
+    dict(name="end", at=ZOOM_LANDS, bars=1,
          chords="Dadd9",
          play={"pad": "chord_hit", "stab": "stab_one", "sub": "root_hit", "bell": "last",
-               "impact": "one"},
+               "impact": "one", "crash": "one"},
          auto={"pad.release": (1.2, 1.2), "pad.attack": (0.01, 0.01),
                "stab.decay": (0.6, 0.6), "stab.env_decay": (0.3, 0.3),
-               "sub.release": (0.6, 0.6), "bell.decay": (0.55, 0.55),
-               "impact.gain": (-6.0, -6.0)}),
+               "sub.release": (0.6, 0.6), "bell.decay": (0.5, 0.5),
+               "impact.decay": (0.55, 0.55), "crash.decay": (0.45, 0.45)}),
 ]
 
 # One-off sounds: (track, timeline second, length in seconds, velocity).
@@ -256,7 +268,7 @@ HITS = [
     ("crash", 116.0, 0.0, 0.9),
     ("whoosh", 124.3, 4.0, 1.0),       # the zoom's turns, landing as each one does
     ("whoosh", 134.5, 4.0, 1.0),
-    ("whoosh", 144.8, 4.2, 1.0),       # the final dive, up to the last chord
+    ("whoosh", 144.8, ZOOM_LANDS - 144.8, 1.0),   # the final dive, up to the last chord
 ]
 
 # The picture's switch moments: (start, end, kind). Accent tracks play their
@@ -277,5 +289,12 @@ ACCENTS = {
 DELAY = dict(time=0.375, feedback=0.42, damping=4500.0)
 REVERB = dict(length=3.5, rt60=2.3, predelay=0.025, damping=7000.0)
 RESTRAINT = dict(freq=4306.6, q=2.0, gain_db=-10.0)
-MASTER = dict(lufs=-14.0, true_peak_db=-1.6)
+# The master's four levelling gains (dB) are those it measured on the mix
+# before the ending was re-timed, kept so that the music up to the dive, and
+# every value the picture reads from it, stays sample for sample as it was;
+# the new ending moves the integrated loudness by a few hundredths of a LU.
+# Remove gains_db to measure them afresh after changing the body of the mix.
+MASTER = dict(lufs=-14.0, true_peak_db=-1.6,
+              gains_db=(-0.6969738188571419, 0.07665124223414743,
+                        0.003399448610554856, 0.00015558574790652813))
 SEED = 1608

@@ -39,17 +39,47 @@ def pattern_bars(score, name):
     return [row.split() for row in score.PATTERNS[name].split("|")]
 
 
+def section_beats(section):
+    return section.get("beats", [4] * section["bars"])
+
+
 class Clock:
+    """Beats from the first bar line to seconds.
+
+    The score's tempo holds except in sections that set their own "bpm"; the
+    tempo changes at those sections' first and last bar lines.
+    """
+
     def __init__(self, score):
         self.beat_s = 60.0 / score.BPM
-        self.first_bar = score.FIRST_BAR
         self.offset = score.MUSIC_OFFSET
+        # (first beat, its timeline second, seconds per beat) from each change on
+        self.segments = [(0.0, score.FIRST_BAR, self.beat_s)]
+        beat = 0.0
+        for section in score.SECTIONS:
+            beat_s = 60.0 / section.get("bpm", score.BPM)
+            first, start, current = self.segments[-1]
+            if beat_s != current:
+                self.segments.append((beat, start + (beat - first) * current, beat_s))
+            beat += float(sum(section_beats(section)))
 
-    def music_time(self, beat):
-        return self.first_bar + beat * self.beat_s + self.offset
+    def _segment(self, beat):
+        found = self.segments[0]
+        for segment in self.segments:
+            if segment[0] <= beat + 1e-9:
+                found = segment
+        return found
 
     def timeline(self, beat):
-        return self.first_bar + beat * self.beat_s
+        first, start, beat_s = self._segment(beat)
+        return start + (beat - first) * beat_s
+
+    def music_time(self, beat):
+        return self.timeline(beat) + self.offset
+
+    def beat_length(self, beat):
+        """Seconds per beat at this beat."""
+        return self._segment(beat)[2]
 
 
 def _pitches(mode, token, chord, score):
@@ -93,7 +123,7 @@ def sequence_sections(score, clock):
     events = []
     beat = 0.0
     for section in score.SECTIONS:
-        beats = section.get("beats", [4] * section["bars"])
+        beats = section_beats(section)
         if len(beats) != section["bars"]:
             raise ValueError(f"section {section['name']}: beats do not match bars")
         start_tl = clock.timeline(beat)
@@ -125,7 +155,7 @@ def _play_track(score, clock, section, track, plan, beats, chords, section_beat,
             progress = (start - section_beat) / total
             params = _automation(section, track, progress)
             vel = _with_gain(1.0, params)
-            events.append(Event(track, clock.music_time(start), length * gate * clock.beat_s,
+            events.append(Event(track, clock.music_time(start), length * gate * clock.beat_length(start),
                                 notes, vel, params))
             held = None
 

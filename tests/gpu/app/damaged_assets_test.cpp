@@ -90,7 +90,7 @@ TEST(DamagedAssets, TheRunGoesOnNamesTheAssetAndWritesItsFrames) {
   }
 }
 
-TEST(DamagedAssets, ADataFolderThatIsNotThereIsReportedAndTheEmbeddedAssetsServe) {
+TEST(DamagedAssets, AMissingDataFolderIsReportedAndEmbeddedServe) {
   TempFolder frames("frames");
   const Outcome outcome =
       RunKelvane("KELVANE_DATA=/nonexistent/data", "--frames '" + frames.Path() + "' --at-frame 2 --size 64x36 --fps 10");

@@ -59,13 +59,6 @@ class CentralPictures : public scenetest::HeadlessScene {
     HeadlessScene::SetUp();
     // Only the effects a test adds.
     demo->timelineIndex = TimelineRowCount;
-    StripRandom.state = CRandom::kInitialState;
-    LittleArrowRandom.state = CRandom::kInitialState;
-    logoObjects.clear();
-  }
-  void TearDown() override {
-    HeadlessScene::TearDown();
-    logoObjects.clear();
   }
 
   void Frame(int64_t microseconds) {

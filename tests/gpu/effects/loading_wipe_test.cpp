@@ -10,6 +10,7 @@
 #include "effects/loading.h"
 #include "support/core/isolated_registry.h"
 #include "tests/support/effects/scene_data.h"
+#include "tests/support/core/case_name.h"
 
 namespace {
 
@@ -61,6 +62,7 @@ struct Point {
 };
 
 struct WipeCase {
+  const char* name;
   float wipeX;
   std::vector<Point> points;
 };
@@ -71,7 +73,7 @@ constexpr uint32_t kWhite = 0xFFFFFF, kBlack = 0x000000, kBar = scenetest::kBarC
 
 class LoadingWipeAt : public LoadingWipe, public ::testing::WithParamInterface<WipeCase> {};
 
-TEST_P(LoadingWipeAt, TipPointsLeftAndTheBodyFollowsItsUprightEdge) {
+TEST_P(LoadingWipeAt, TipPointsLeftAndTheBodyFollows) {
   const std::vector<uint8_t> rgba = Draw(GetParam().wipeX);
   ASSERT_EQ(rgba.size(), size_t{kWidth} * kHeight * 4);
   for (const Point& p : GetParam().points) {
@@ -87,16 +89,17 @@ TEST_P(LoadingWipeAt, TipPointsLeftAndTheBodyFollowsItsUprightEdge) {
 INSTANTIATE_TEST_SUITE_P(
     Positions, LoadingWipeAt,
     ::testing::Values(
-        WipeCase{5120.0f, {{20, 20, kBlack}, {636, 180, kBlack}, {636, 356, kBlack}, {300, 175, kBar}}},
-        WipeCase{1024.0f,
+        WipeCase{"OffScreen", 5120.0f, {{20, 20, kBlack}, {636, 180, kBlack}, {636, 356, kBlack}, {300, 175, kBar}}},
+        WipeCase{"Entering", 1024.0f,
                  {{508, 180, kBlack}, {516, 180, kWhite}, {598, 90, kBlack}, {606, 90, kWhite},
                   {628, 300, kBlack}, {636, 300, kWhite}, {636, 2, kBlack}, {300, 175, kBar}}},
-        WipeCase{200.0f,
+        WipeCase{"Crossing", 200.0f,
                  {{96, 180, kBlack}, {104, 180, kWhite}, {256, 20, kBlack}, {264, 20, kWhite},
                   {256, 340, kBlack}, {264, 340, kWhite}, {284, 1, kWhite}, {284, 358, kWhite},
                   {638, 1, kWhite}, {638, 358, kWhite}, {300, 175, kWhite}}},
-        WipeCase{-360.0f,
+        WipeCase{"Covering", -360.0f,
                  {{0, 0, kWhite}, {639, 0, kWhite}, {0, 359, kWhite}, {639, 359, kWhite}, {320, 180, kWhite},
-                  {300, 175, kWhite}}}));
+                  {300, 175, kWhite}}}),
+    CaseName());
 
 }  // namespace

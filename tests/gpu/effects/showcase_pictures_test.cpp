@@ -90,7 +90,7 @@ class ShowcasePictures : public ::testing::Test {
   ShowcaseScene* scene = nullptr;
 };
 
-TEST_F(ShowcasePictures, WithNoObjectsTheSceneHoldsOnlyItsTransparentClearColour) {
+TEST_F(ShowcasePictures, NoObjectsLeaveOnlyTheTransparentClearColour) {
   scene->Frame(1.0f / 60.0f);
   const std::vector<uint8_t> target = scene->ReadTarget();
   const Box other = BoxOf(target, [](uint32_t c) { return c != 0x00FFFFFFu; });
@@ -101,7 +101,7 @@ TEST_F(ShowcasePictures, WithNoObjectsTheSceneHoldsOnlyItsTransparentClearColour
   EXPECT_EQ(drawn.count, 0u);
 }
 
-TEST_F(ShowcasePictures, AnObjectLandsWhereTheCameraPutsItAndThePictureIsStretchedFromTheBottomRight) {
+TEST_F(ShowcasePictures, ObjectLandsInPlaceAndPictureStretchesFromBottomRight) {
   scene->SetBackdrop(kBlack);
   const Vector3 position(2.0f, -1.0f, 0.0f);
   ShowAged(kDisc, position);
@@ -164,7 +164,7 @@ SweptFrame WireframeFrame(ShowcaseScene& scene, bool overlay, bool music) {
   return frame;
 }
 
-TEST_F(ShowcasePictures, TheWireframeSweepDrawsEdgesOnlyAndOnlyWithTheOverlayAndTheMusic) {
+TEST_F(ShowcasePictures, WireframeDrawsEdgesOnlyWithOverlayAndMusic) {
   const SweptFrame plain = WireframeFrame(*scene, false, false);
   EXPECT_EQ(WireframeFrame(*scene, true, false).screen, plain.screen) << "the overlay in silence";
   EXPECT_EQ(WireframeFrame(*scene, false, true).screen, plain.screen) << "the music without the overlay";

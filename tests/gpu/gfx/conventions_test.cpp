@@ -47,14 +47,14 @@ technique Ortho { pass p0 { vertex = Ortho; pixel = Sample; } }
 
 class ConventionsTest : public GpuPathTest {
  protected:
-  void DrawTransformed(gfx::Effect& effect, const std::vector<PosColVertex>& vertices) {
+  void DrawTransformed(gfx::Effect& effect, const std::vector<VertexPosCol>& vertices) {
     Device().SetVertexDeclaration(Device().CreateVertexDeclaration(kPosColElements));
     ASSERT_TRUE(effect.SetTechnique("Transform"));
     uint32_t passes = 0;
     ASSERT_TRUE(effect.Begin(&passes));
     effect.BeginPass(0);
     Device().DrawPrimitiveUP(PrimitiveType::TriangleList, static_cast<uint32_t>(vertices.size() / 3), vertices.data(),
-                             sizeof(PosColVertex));
+                             sizeof(VertexPosCol));
     effect.EndPass();
     effect.End();
   }
@@ -80,7 +80,7 @@ class ConventionsTest : public GpuPathTest {
   }
 };
 
-TEST_P(ConventionsTest, PostQuadAtMinusHalfCopiesATextureAndATargetByteForByte) {
+TEST_P(ConventionsTest, PostQuadAtMinusHalfCopiesByteForByte) {
   const gfx::ImageData image = PatternImage(W, H, 7);
   std::shared_ptr<gfx::Texture> texture = Device().CreateTexture(image);
   ASSERT_NE(texture, nullptr);
@@ -99,7 +99,7 @@ TEST_P(ConventionsTest, PostQuadAtMinusHalfCopiesATextureAndATargetByteForByte) 
   EXPECT_EQ(Read(), image.rgba) << "texture to target to back buffer";
 }
 
-TEST_P(ConventionsTest, OrthographicQuadHalfAPixelInMapsTexelsOntoPixels) {
+TEST_P(ConventionsTest, OrthoQuadHalfPixelInMapsTexelsToPixels) {
   // The textured 2D quads sit at whole pixels + 0.5: each texel then lands
   // whole on one pixel, one pixel right of and below the corner.
   const gfx::ImageData image = PatternImage(16, 8, 3);
@@ -107,18 +107,18 @@ TEST_P(ConventionsTest, OrthographicQuadHalfAPixelInMapsTexelsOntoPixels) {
   std::shared_ptr<gfx::Effect> effect = Compile(kOrthoTexturedEffect);
   ASSERT_NE(effect, nullptr);
   const float x0 = 10.5f, y0 = 5.5f, x1 = x0 + 16, y1 = y0 + 8;
-  const TexturedScreenVertex quad[4] = {{x0, y1, 0, 1, 0xFFFFFFFF, 0, 1},
+  const VertexPosTColTex quad[4] = {{x0, y1, 0, 1, 0xFFFFFFFF, 0, 1},
                           {x0, y0, 0, 1, 0xFFFFFFFF, 0, 0},
                           {x1, y1, 0, 1, 0xFFFFFFFF, 1, 1},
                           {x1, y0, 0, 1, 0xFFFFFFFF, 1, 0}};
-  Device().SetVertexDeclaration(Device().CreateVertexDeclaration(kTexturedScreenElements));
+  Device().SetVertexDeclaration(Device().CreateVertexDeclaration(kPosTColTexElements));
   effect->SetTechnique("Ortho");
   effect->SetMatrix("g_mOrtho", MakeOrthoMatrix(static_cast<float>(W), static_cast<float>(H)));
   effect->SetTexture("g_txImage", texture);
   uint32_t passes = 0;
   ASSERT_TRUE(effect->Begin(&passes));
   effect->BeginPass(0);
-  Device().DrawPrimitiveUP(PrimitiveType::TriangleStrip, 2, quad, sizeof(TexturedScreenVertex));
+  Device().DrawPrimitiveUP(PrimitiveType::TriangleStrip, 2, quad, sizeof(VertexPosTColTex));
   effect->EndPass();
   effect->End();
 
@@ -133,7 +133,7 @@ TEST_P(ConventionsTest, OrthographicQuadHalfAPixelInMapsTexelsOntoPixels) {
   EXPECT_EQ(Pixel(rgba, 11, 5), 0u) << "above the quad";
 }
 
-TEST_P(ConventionsTest, RectanglesCoverThePixelsWhoseCentresTheyContainFromTheTopLeft) {
+TEST_P(ConventionsTest, RectanglesCoverPixelsByTheirCentres) {
   struct Case {
     float x0, y0, x1, y1;
     uint32_t px0, py0, px1, py1;  // expected covered pixels [px0, px1) x [py0, py1)
@@ -165,7 +165,7 @@ TEST_P(ConventionsTest, RectanglesCoverThePixelsWhoseCentresTheyContainFromTheTo
   }
 }
 
-TEST_P(ConventionsTest, FragmentCoordinatesCountTargetPixelsFromTheTopLeft) {
+TEST_P(ConventionsTest, FragmentCoordinatesCountFromTopLeft) {
   std::shared_ptr<gfx::Effect> effect = Compile(R"(
 pixel Where(in vec4 colour : COLOR0, out vec4 result : COLOR0) {
   result = vec4((gl_FragCoord.xy - 0.5) / 255.0, 0.0, 1.0);
@@ -188,7 +188,7 @@ TEST_P(ConventionsTest, ClipDepthRunsFromZeroAtTheNearPlane) {
   effect->SetMatrix("g_mFirst", Matrix4::MakePerspective(60.0f, static_cast<float>(W) / H, 0.1f, 2000.0f));
   auto triangleAt = [](float depth, uint32_t colour) {
     const float s = -depth;  // wide enough to cover the centre pixels
-    return std::vector<PosColVertex>{{-s, -s, depth, colour}, {s, -s, depth, colour}, {0, s, depth, colour}};
+    return std::vector<VertexPosCol>{{-s, -s, depth, colour}, {s, -s, depth, colour}, {0, s, depth, colour}};
   };
   struct Case {
     float viewDepth;
@@ -203,7 +203,7 @@ TEST_P(ConventionsTest, ClipDepthRunsFromZeroAtTheNearPlane) {
   }
 }
 
-TEST_P(ConventionsTest, PreTransformedDepthIsTestedAgainstTheClearedValue) {
+TEST_P(ConventionsTest, PreTransformedDepthMeetsTheClearedOne) {
   Device().SetRenderState(RenderState::ZEnable, true);
   struct Case {
     float z;
@@ -218,7 +218,7 @@ TEST_P(ConventionsTest, PreTransformedDepthIsTestedAgainstTheClearedValue) {
   }
 }
 
-TEST_P(ConventionsTest, MatricesAreUploadedRowMajorAndComposeInRowVectorOrder) {
+TEST_P(ConventionsTest, MatricesAreRowMajorInRowVectorOrder) {
   // v x First x Second with First a translation (row 3) and Second a
   // scaling: x' = (x + 0.25) * 2 puts the strip right of the centre; the
   // other order, or a transposed upload, leaves the centre covered.
@@ -240,7 +240,7 @@ TEST_P(ConventionsTest, VertexColoursAreAarrggbb) {
   EXPECT_EQ((std::vector<uint8_t>(rgba.begin(), rgba.begin() + 4)), (std::vector<uint8_t>{0xFF, 0x40, 0x20, 0x80}));
 }
 
-TEST_P(ConventionsTest, AlphaTestComparesTheStoredAlphaWithTheReference) {
+TEST_P(ConventionsTest, AlphaTestComparesStoredAlphaToTheRef) {
   struct Case {
     bool enabled;
     Compare func;
@@ -270,8 +270,8 @@ TEST_P(ConventionsTest, AlphaTestComparesTheStoredAlphaWithTheReference) {
 
 TEST_P(ConventionsTest, CullingJudgesWindingAsSeenOnTheTarget) {
   // Clockwise on the target (y down): top-left, top-right, bottom-left.
-  const std::vector<ScreenVertex> clockwise = {{0, 0, 0, 1, 0xFFFFFFFF}, {W, 0, 0, 1, 0xFFFFFFFF}, {0, H, 0, 1, 0xFFFFFFFF}};
-  const std::vector<ScreenVertex> counterClockwise = {clockwise[0], clockwise[2], clockwise[1]};
+  const std::vector<VertexPosTCol> clockwise = {{0, 0, 0, 1, 0xFFFFFFFF}, {W, 0, 0, 1, 0xFFFFFFFF}, {0, H, 0, 1, 0xFFFFFFFF}};
+  const std::vector<VertexPosTCol> counterClockwise = {clockwise[0], clockwise[2], clockwise[1]};
   struct Case {
     Cull cull;
     bool clockwiseDrawn;
@@ -310,7 +310,7 @@ TEST_P(ConventionsTest, BlendingMixesBySourceAlpha) {
   EXPECT_NEAR(rgba[2], 127, 1) << "blue";
 }
 
-INSTANTIATE_TEST_SUITE_P(BothClipPaths, ConventionsTest,
+INSTANTIATE_TEST_SUITE_P(Clip, ConventionsTest,
                          ::testing::Values(ClipPath::ClipControl, ClipPath::Emulated), PathName);
 
 }  // namespace

@@ -62,10 +62,10 @@ class DiscardTest : public GpuTest {
       const float x = static_cast<float>(Next(W)), y = static_cast<float>(Next(H));
       const float z = static_cast<float>(Next(100)) / 100.0f;
       const uint32_t colour = Next(256) << 24 | Next(256) << 16 | Next(256) << 8 | Next(256);
-      std::vector<ScreenVertex> triangle = {{x, y, z, 1, colour}, {x + 24, y, z, 1, colour}, {x, y + 24, z, 1, colour}};
+      std::vector<VertexPosTCol> triangle = {{x, y, z, 1, colour}, {x + 24, y, z, 1, colour}, {x, y + 24, z, 1, colour}};
       if (Next(2) == 0) std::swap(triangle[1], triangle[2]);
       Device().SetVertexDeclaration(screenLayout);
-      DrawEveryPass(Device(), *tint, gfx::PrimitiveType::TriangleList, 1, triangle.data(), sizeof(ScreenVertex));
+      DrawEveryPass(Device(), *tint, gfx::PrimitiveType::TriangleList, 1, triangle.data(), sizeof(VertexPosTCol));
     }
     // The frame before the last leaves the target current.
     if (frame == kFrames - 2 || (frame < kFrames - 2 && Next(2) == 0)) {
@@ -126,6 +126,34 @@ TEST_F(DiscardTest, AFrameAfterDiscardedOnesIsThatOfARunThatDrewThemAll) {
     for (uint32_t x = 0; x < W; ++x) ASSERT_EQ(Pixel(untouched, x, y), 0xFF808080u) << x << ", " << y;
 
   EXPECT_NE(drawn, untouched) << "the check only means something if the last frame drew";
+}
+
+// A caller that clears only part of a target relies on what it knows of
+// the rest (the post chain clears just the region its last pass drew): the
+// parts cleared while discarding are cleared when it ends, one box per
+// target around them, and the target bound then stays bound.
+TEST_F(DiscardTest, PartialClearsSkippedWhileDiscardingAreMadeWhenItEnds) {
+  constexpr uint32_t kBlue = 0xFF0000FF;
+  Device().Clear(gfx::kClearTarget, 0xFF808080, 1.0f);
+  Device().SetDiscard(true);
+  Device().ClearTopLeft(kBlue, 10, 5);
+  Device().ClearTopLeft(kBlue, 4, 8);
+  const std::shared_ptr<gfx::Surface> other = target->GetSurfaceLevel(0);
+  Device().SetRenderTarget(0, other);
+  Device().ClearTopLeft(kBlue, 2 * W, 2 * H);
+  const std::vector<uint8_t> during = Read();
+  Device().SetDiscard(false);
+  EXPECT_EQ(Device().GetRenderTarget(0), other);
+  const std::vector<uint8_t> after = Read();
+  for (uint32_t y = 0; y < H; ++y) {
+    for (uint32_t x = 0; x < W; ++x) {
+      ASSERT_EQ(Pixel(during, x, y), 0xFF808080u) << "nothing is cleared while discarding";
+      ASSERT_EQ(Pixel(after, x, y), x < 10 && y < 8 ? kBlue : 0xFF808080u) << x << ", " << y;
+    }
+  }
+  Device().SetRenderTarget(0, BackBuffer());
+  CopyToCurrentTarget(target, W, H);
+  EXPECT_EQ(Pixel(Read(), W - 1, H - 1), kBlue) << "the other target is cleared whole";
 }
 
 }  // namespace

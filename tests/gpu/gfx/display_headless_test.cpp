@@ -21,7 +21,7 @@ class DisplayHeadlessTest : public ::testing::Test {
 
   // One PosCol2D rectangle in picture pixels, as the 2D drawing makes it.
   void DrawRectangle(float x0, float y0, float x1, float y1, uint32_t colour) {
-    const gfxtest::ScreenVertex quad[4] = {
+    const VertexPosTCol quad[4] = {
         {x0, y0, 0, 1, colour}, {x1, y0, 0, 1, colour}, {x0, y1, 0, 1, colour}, {x1, y1, 0, 1, colour}};
     gfx::Device* device = GetDevice();
     device->SetVertexDeclaration(GetVertexLayout(PosTCol));
@@ -31,7 +31,7 @@ class DisplayHeadlessTest : public ::testing::Test {
     shared2DProgram->SetTechnique("PosCol2D");
     shared2DProgram->SetMatrix("g_OrthogonalMatrix", GetOrthoMatrix());
     gfxtest::DrawEveryPass(*device, *shared2DProgram, gfx::PrimitiveType::TriangleStrip, 2, quad,
-                           sizeof(gfxtest::ScreenVertex));
+                           sizeof(VertexPosTCol));
   }
 };
 

@@ -29,8 +29,8 @@ class DrawCombinationsTest : public GpuTest {
     for (uint32_t i = 0; i < gfx::kRenderStateCount; ++i)
       states.Set(static_cast<RenderState>(i), Device().GetRenderState(static_cast<RenderState>(i)));
     states.Set(RenderState::AlphaRef, alphaRef);
-    return gfx::DrawCombination{"test.fx", "Flat", 0, states.Word(), sizeof(ScreenVertex),
-                                {std::begin(kScreenElements), std::end(kScreenElements)}, {}}
+    return gfx::DrawCombination{"test.fx", "Flat", 0, states.Word(), sizeof(VertexPosTCol),
+                                {std::begin(kPosTColElements), std::end(kPosTColElements)}, {}}
         .Format();
   }
   bool Reported(const std::string& entry) {
@@ -39,7 +39,7 @@ class DrawCombinationsTest : public GpuTest {
   }
 };
 
-TEST_F(DrawCombinationsTest, ReportsWhatTheListMissesAndWhatWasMadeAfterTheWarmUp) {
+TEST_F(DrawCombinationsTest, ReportsWhatTheListMissesAndWhatCameAfterWarmUp) {
   // Reference values no other test draws with.
   const std::string listed = Line(201), unlisted = Line(202), late = Line(203);
   Device().WarmUp(listed + "\n" + late + "\n");

@@ -30,10 +30,10 @@ TEST_F(DrawFromMemoryTest, ThousandsOfDrawsWrapTheBufferWithoutLosingOne) {
   EXPECT_EQ(wrong, 0u);
 }
 
-TEST_F(DrawFromMemoryTest, StridesThatChangeBetweenDrawsAndADrawLargerThanTheBuffer) {
+TEST_F(DrawFromMemoryTest, ChangingStridesAndADrawLargerThanTheBuffer) {
   // 28-byte vertices after 20-byte ones start on a whole 28-byte vertex.
   struct Wide {
-    ScreenVertex v;
+    VertexPosTCol v;
     float pad[2];
   };
   for (int round = 0; round < 3; ++round) {
@@ -51,7 +51,7 @@ TEST_F(DrawFromMemoryTest, StridesThatChangeBetweenDrawsAndADrawLargerThanTheBuf
     flat->End();
   }
   // 4 MB of degenerate triangles ending in one that covers the target.
-  std::vector<ScreenVertex> many(3 * 70000, ScreenVertex{0, 0, 0, 1, 0xFF00FF00});
+  std::vector<VertexPosTCol> many(3 * 70000, VertexPosTCol{0, 0, 0, 1, 0xFF00FF00});
   many[many.size() - 2] = {2 * W, 0, 0, 1, 0xFF00FF00};
   many[many.size() - 1] = {0, 2 * H, 0, 1, 0xFF00FF00};
   DrawRect(W - 4, H - 4, W, H, 0xFFFFFF00);

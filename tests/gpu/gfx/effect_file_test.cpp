@@ -36,7 +36,7 @@ TEST_F(EffectFileTest, TheShared2DProgramDrawsWithEachTechnique) {
       Compile(std::string_view(reinterpret_cast<const char*>(bytes.data), bytes.size));
   ASSERT_NE(program, nullptr);
 
-  Device().SetVertexDeclaration(Device().CreateVertexDeclaration(kTexturedScreenElements));
+  Device().SetVertexDeclaration(Device().CreateVertexDeclaration(kPosTColTexElements));
   gfx::ImageData image{1, 1, {200, 100, 0, 255}};
   program->SetTexture("g_Texture", Device().CreateTexture(image));
   program->SetMatrix("g_OrthogonalMatrix", MakeOrthoMatrix(static_cast<float>(W), static_cast<float>(H)));
@@ -53,7 +53,7 @@ TEST_F(EffectFileTest, TheShared2DProgramDrawsWithEachTechnique) {
       {"PosColTex2DAlpha", 0xFFFFFFFF, 0x64C86400},   // alpha = (200 + 100 + 0) / 3
   };
   for (const Case& c : cases) {
-    const TexturedScreenVertex quad[4] = {{0, 0, 0, 1, c.colour, 0, 0},
+    const VertexPosTColTex quad[4] = {{0, 0, 0, 1, c.colour, 0, 0},
                             {W, 0, 0, 1, c.colour, 1, 0},
                             {0, H, 0, 1, c.colour, 0, 1},
                             {W, H, 0, 1, c.colour, 1, 1}};
@@ -62,7 +62,7 @@ TEST_F(EffectFileTest, TheShared2DProgramDrawsWithEachTechnique) {
     ASSERT_TRUE(program->Begin(&passes));
     EXPECT_EQ(passes, 1u);
     program->BeginPass(0);
-    Device().DrawPrimitiveUP(PrimitiveType::TriangleStrip, 2, quad, sizeof(TexturedScreenVertex));
+    Device().DrawPrimitiveUP(PrimitiveType::TriangleStrip, 2, quad, sizeof(VertexPosTColTex));
     program->EndPass();
     program->End();
     const uint32_t pixel = Pixel(Read(), 10, 10);
@@ -74,7 +74,7 @@ TEST_F(EffectFileTest, TheShared2DProgramDrawsWithEachTechnique) {
 
 // Each failure is told on stderr, in every kind of build, as a line that
 // names the file, the line in it and the reason.
-TEST_F(EffectFileTest, FilesThatDoNotParseOrCompileGiveNoEffectSayWhereAndTheDeviceGoesOn) {
+TEST_F(EffectFileTest, BadFilesGiveNoEffectSayWhereAndTheDeviceGoesOn) {
   struct Case {
     const char* what;
     const char* source;
@@ -161,9 +161,9 @@ technique T { pass p0 { pixel = Show; } }
   ASSERT_TRUE(effect->Begin(&passes));
   effect->BeginPass(0);
   effect->SetFloat("g_fRed", 1.0f);
-  const ScreenVertex quad[4] = {{0, 0, 0, 1, 0}, {W, 0, 0, 1, 0}, {0, H, 0, 1, 0}, {W, H, 0, 1, 0}};
+  const VertexPosTCol quad[4] = {{0, 0, 0, 1, 0}, {W, 0, 0, 1, 0}, {0, H, 0, 1, 0}, {W, H, 0, 1, 0}};
   Device().SetVertexDeclaration(screenLayout);
-  Device().DrawPrimitiveUP(PrimitiveType::TriangleStrip, 2, quad, sizeof(ScreenVertex));
+  Device().DrawPrimitiveUP(PrimitiveType::TriangleStrip, 2, quad, sizeof(VertexPosTCol));
   effect->EndPass();
   effect->End();
   EXPECT_EQ(Pixel(Read(), 0, 0) & 0x00FF0000u, 0u);
@@ -226,9 +226,9 @@ technique NoDepth { pass p0 { pixel = Flat; ZEnable = false; CullMode = cw; } }
   EXPECT_EQ(Device().GetRenderState(RenderState::ZEnable), 0u);
   EXPECT_EQ(Device().GetRenderState(RenderState::CullMode), static_cast<uint32_t>(gfx::Cull::CW));
   // Counter-clockwise, so the pass's culling keeps it; the depth test would not.
-  const ScreenVertex triangle[3] = {{0, 0, 0.5f, 1, 0xFFFFFFFF}, {0, H, 0.5f, 1, 0xFFFFFFFF}, {W, 0, 0.5f, 1, 0xFFFFFFFF}};
+  const VertexPosTCol triangle[3] = {{0, 0, 0.5f, 1, 0xFFFFFFFF}, {0, H, 0.5f, 1, 0xFFFFFFFF}, {W, 0, 0.5f, 1, 0xFFFFFFFF}};
   Device().SetVertexDeclaration(screenLayout);
-  Device().DrawPrimitiveUP(PrimitiveType::TriangleList, 1, triangle, sizeof(ScreenVertex));
+  Device().DrawPrimitiveUP(PrimitiveType::TriangleList, 1, triangle, sizeof(VertexPosTCol));
   effect->EndPass();
   effect->End();
   EXPECT_EQ(Pixel(Read(), 2, 2), 0xFFFFFFFFu);

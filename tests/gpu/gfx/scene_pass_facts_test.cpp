@@ -51,10 +51,10 @@ class ScenePassFacts : public GpuPathTest {
   // depth across x by `slope` so that depth varies over its pixels.
   void DrawClipQuad(float x0, float y0, float x1, float y1, float z, float slope, uint32_t colour) {
     const float z0 = z, z1 = z + slope;
-    const std::vector<PosColVertex> quad = {{x0, y0, z0, colour}, {x1, y0, z1, colour}, {x0, y1, z0, colour},
+    const std::vector<VertexPosCol> quad = {{x0, y0, z0, colour}, {x1, y0, z1, colour}, {x0, y1, z0, colour},
                                             {x1, y0, z1, colour}, {x1, y1, z1, colour}, {x0, y1, z0, colour}};
     Device().SetVertexDeclaration(clipLayout);
-    DrawEveryPass(Device(), *clip, PrimitiveType::TriangleList, 2, quad.data(), sizeof(PosColVertex));
+    DrawEveryPass(Device(), *clip, PrimitiveType::TriangleList, 2, quad.data(), sizeof(VertexPosCol));
   }
 
   size_t Count(const std::vector<uint8_t>& rgba, uint32_t colour) {
@@ -68,7 +68,7 @@ class ScenePassFacts : public GpuPathTest {
   std::shared_ptr<gfx::VertexDeclaration> clipLayout;
 };
 
-TEST_P(ScenePassFacts, TheSameGeometryDrawnAgainPassesTheDepthTestSolidAndInWireframe) {
+TEST_P(ScenePassFacts, GeometryDrawnAgainPassesDepthTest) {
   ASSERT_TRUE(clip->SetTechnique("Clip"));
   Device().SetRenderState(RenderState::ZEnable, true);
   Device().SetRenderState(RenderState::ZWriteEnable, true);
@@ -93,7 +93,7 @@ TEST_P(ScenePassFacts, TheSameGeometryDrawnAgainPassesTheDepthTestSolidAndInWire
   EXPECT_EQ(Count(Read(), 0xFFFFFFFF), size_t{48} * 24);
 }
 
-TEST_P(ScenePassFacts, EachRenderTargetGetsAViewportOfItsOwnSize) {
+TEST_P(ScenePassFacts, EachTargetGetsAViewportOfItsOwnSize) {
   ASSERT_TRUE(clip->SetTechnique("Clip"));
   std::shared_ptr<gfx::Texture> small = Device().CreateRenderTarget(16, 8, gfx::PixelFormat::A8R8G8B8);
   ASSERT_NE(small, nullptr);
@@ -118,7 +118,7 @@ TEST_P(ScenePassFacts, EachRenderTargetGetsAViewportOfItsOwnSize) {
   EXPECT_EQ(Pixel(rgba, 12, 6), 0xFF000000u);
 }
 
-TEST_P(ScenePassFacts, AOneLevelTargetSamplesThroughAMipFilterWhenMinified) {
+TEST_P(ScenePassFacts, OneLevelTargetMinifiesThroughMipFilter) {
   std::shared_ptr<gfx::Texture> target = Device().CreateRenderTarget(W, H, gfx::PixelFormat::A8R8G8B8);
   ASSERT_NE(target, nullptr);
   ASSERT_EQ(target->Levels(), 1u);
@@ -136,7 +136,7 @@ TEST_P(ScenePassFacts, AOneLevelTargetSamplesThroughAMipFilterWhenMinified) {
   EXPECT_EQ(Pixel(rgba, W / 4 - 1, H / 4 - 1), 0xFF4080C0u);
 }
 
-INSTANTIATE_TEST_SUITE_P(BothClipPaths, ScenePassFacts, ::testing::Values(ClipPath::ClipControl, ClipPath::Emulated),
+INSTANTIATE_TEST_SUITE_P(Clip, ScenePassFacts, ::testing::Values(ClipPath::ClipControl, ClipPath::Emulated),
                          PathName);
 
 }  // namespace

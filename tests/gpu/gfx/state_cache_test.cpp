@@ -43,7 +43,7 @@ class StateCacheTest : public GpuTest {
       const float z = static_cast<float>(next(100)) / 100.0f;
       const uint32_t colour = next(256) << 24 | next(256) << 16 | next(256) << 8 | next(256);
       const bool clockwise = next(2) == 0;
-      std::vector<ScreenVertex> triangle = {{x, y, z, 1, colour}, {x + 20, y, z, 1, colour}, {x, y + 20, z, 1, colour}};
+      std::vector<VertexPosTCol> triangle = {{x, y, z, 1, colour}, {x + 20, y, z, 1, colour}, {x, y + 20, z, 1, colour}};
       if (!clockwise) std::swap(triangle[1], triangle[2]);
       DrawScreen(*flat, "Flat", gfx::PrimitiveType::TriangleList, triangle);
       if (next(40) == 0) Device().Clear(gfx::kClearDepth, 0, 1.0f);
@@ -58,12 +58,12 @@ class StateCacheTest : public GpuTest {
   static std::string WarmUpList(int step) {
     const uint32_t states = gfx::RenderStateBlock::FromWord(static_cast<uint32_t>(step) * 2654435761u).Word();
     const gfx::DrawCombination lines[] = {
-        {"test.fx", "Flat", 0, states, sizeof(ScreenVertex), {std::begin(kScreenElements), std::end(kScreenElements)}, {}},
+        {"test.fx", "Flat", 0, states, sizeof(VertexPosTCol), {std::begin(kPosTColElements), std::end(kPosTColElements)}, {}},
         {"test.fx", "PostProcess", 0, states, sizeof(QuadVertex), {std::begin(kQuadElements), std::end(kQuadElements)},
          {step % 2 ? "ppm" : "t1"}},
         {"test.fx", "PostProcess", 0, states ^ 4u, sizeof(QuadVertex),
          {std::begin(kQuadElements), std::end(kQuadElements)}, {"nn1"}},
-        {"absent.fx", "Flat", 0, states, sizeof(ScreenVertex), {std::begin(kScreenElements), std::end(kScreenElements)}, {}},
+        {"absent.fx", "Flat", 0, states, sizeof(VertexPosTCol), {std::begin(kPosTColElements), std::end(kPosTColElements)}, {}},
     };
     std::string list;
     for (const gfx::DrawCombination& line : lines) list += line.Format() + "\n";

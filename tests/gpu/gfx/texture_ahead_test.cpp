@@ -83,7 +83,7 @@ class ContextWithoutSharing : public gfx::GlContext {
 
 class TextureAheadWithoutLoaderThread : public ::testing::TestWithParam<bool> {};
 
-TEST_P(TextureAheadWithoutLoaderThread, IsCopiedInWhenFinishedAndMatchesTheMainThreadsTexture) {
+TEST_P(TextureAheadWithoutLoaderThread, MatchesMainThreads) {
   std::string error;
   std::unique_ptr<gfx::GlContext> context = gfx::CreateHeadlessContext(&error);
   ASSERT_TRUE(context) << error;
@@ -120,7 +120,7 @@ TEST_P(TextureAheadWithoutLoaderThread, IsCopiedInWhenFinishedAndMatchesTheMainT
 
 INSTANTIATE_TEST_SUITE_P(Contexts, TextureAheadWithoutLoaderThread, ::testing::Values(false, true),
                          [](const ::testing::TestParamInfo<bool>& param) {
-                           return param.param ? "SharedContextRefused" : "NoSharedContext";
+                           return param.param ? "Refused" : "NoneShared";
                          });
 
 TEST_F(TextureAheadTest, AnInconsistentPictureIsLeftToTheCaller) {

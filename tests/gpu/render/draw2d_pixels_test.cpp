@@ -8,7 +8,7 @@
 #include "render/device_context.h"
 #include "render/draw2d.h"
 #include "render/passes.h"
-#include "render/vertex_types.h"
+#include "platform/base/vertex_types.h"
 #include "render/render_target.h"
 #include "tests/support/gfx/gpu_fixture.h"
 #include "tests/support/render/headless_display.h"
@@ -130,7 +130,7 @@ TEST_F(Draw2DPixels, PostProcessQuadCopiesATextureAndATargetByteForByte) {
 // A quad of alpha 0 is dropped only where it could not change a byte:
 // under source-alpha blending or an alpha test that fails it. Without
 // either it still writes its colour and its zero alpha.
-TEST_F(Draw2DPixels, TransparentQuadsChangeTheTargetOnlyWithoutBlendingOrAlphaTest) {
+TEST_F(Draw2DPixels, TransparentQuadsChangeTargetOnlyUnblendedAndUntested) {
   struct Case {
     const char* name;
     bool blend, alphaTest;
@@ -160,6 +160,41 @@ TEST_F(Draw2DPixels, TransparentQuadsChangeTheTargetOnlyWithoutBlendingOrAlphaTe
     EXPECT_EQ(ReadBackBuffer().At(50, 50), c.expected) << c.name;
     StopDisplay();
   }
+}
+
+// A quad of alpha 0 under blending still writes depth where depth is
+// tested and written, so it hides what is drawn behind it later: it must be
+// drawn, not dropped.
+TEST_F(Draw2DPixels, TransparentQuadWritingDepthHidesWhatIsDrawnBehindIt) {
+  ASSERT_TRUE(StartDisplay(Mode(1280, 720)));
+  gfx::Device* device = GetDevice();
+  gfx::Effect* program = shared2DProgram.get();
+  ASSERT_NE(program, nullptr);
+  DeviceClearDepth(1.0f);
+  DrawQuad({0, 0}, {1280, 720}, kRed);
+  auto quad = [&](float z, uint32_t colour) {
+    const VertexPosTCol corners[4] = {{{10, 10, z, 1}, colour},
+                                      {{200, 10, z, 1}, colour},
+                                      {{10, 200, z, 1}, colour},
+                                      {{200, 200, z, 1}, colour}};
+    Set2DDrawStates();
+    device->SetRenderState(gfx::RenderState::ZEnable, true);
+    device->SetRenderState(gfx::RenderState::ZWriteEnable, true);
+    device->SetRenderState(gfx::RenderState::SrcBlend, gfx::Blend::SrcAlpha);
+    device->SetRenderState(gfx::RenderState::DestBlend, gfx::Blend::InvSrcAlpha);
+    device->SetRenderState(gfx::RenderState::AlphaTestEnable, false);
+    program->SetTechnique("PosCol2D");
+    program->SetMatrix("g_OrthogonalMatrix", GetOrthoMatrix());
+    DrawUserPrimitives(program, PosTCol, gfx::PrimitiveType::TriangleStrip, 2, corners);
+  };
+  // The orthographic matrix looks down -z: depth 0.25, then 0.75.
+  quad(-250.0f, 0x0000FF00);  // transparent, in front
+  quad(-750.0f, 0xFF0000FF);  // opaque blue, behind it
+  EXPECT_EQ(ReadBackBuffer().At(50, 50), kRed) << "the transparent quad's depth keeps the blue one out";
+  // Without it the blue one shows: depth is what the first quad changed.
+  DeviceClearDepth(1.0f);
+  quad(-750.0f, 0xFF0000FF);
+  EXPECT_EQ(ReadBackBuffer().At(50, 50), 0xFF0000FFu);
 }
 
 }  // namespace

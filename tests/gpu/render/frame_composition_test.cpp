@@ -87,7 +87,7 @@ class FrameComposition : public HeadlessDisplayTest {
   std::function<std::string()> SurfaceNamer(CDemo& demo) {
     return [this, &demo] {
       const std::shared_ptr<gfx::Surface> bound = GetDevice()->GetRenderTarget(0);
-      if (bound == demo.sceneTarget->surface) return std::string("scene");
+      if (bound == demo.composer->picture->surface) return std::string("scene");
       return std::string(bound == BackBuffer() ? "back buffer" : "other");
     };
   }
@@ -111,11 +111,11 @@ TEST_F(FrameComposition, ConstructionMakesTheCameraThePictureAndTheSplitProgram)
       EXPECT_EQ(GetCurrentCamera(), demo.camera.get());
       EXPECT_EQ(demo.camera->GetPosition().z, 180.0f);
       EXPECT_FLOAT_EQ(demo.camera->GetDepthRange(), 2000.0f - 0.1f);
-      ASSERT_NE(demo.sceneTarget, nullptr);
-      ASSERT_NE(demo.sceneTarget->texture, nullptr);
-      EXPECT_EQ(demo.sceneTarget->texture->Width(), c.width);
-      EXPECT_EQ(demo.sceneTarget->texture->Height(), c.height);
-      EXPECT_NE(demo.rgbSplitProgram, nullptr) << "the RGB split program compiles";
+      ASSERT_NE(demo.composer->picture, nullptr);
+      ASSERT_NE(demo.composer->picture->texture, nullptr);
+      EXPECT_EQ(demo.composer->picture->texture->Width(), c.width);
+      EXPECT_EQ(demo.composer->picture->texture->Height(), c.height);
+      EXPECT_NE(demo.composer->pass, nullptr) << "the RGB split program compiles";
       EXPECT_FALSE(demo.rgbSplitOn);
       EXPECT_EQ(demo.rgbSplitAmount, 0.0f);
     }
@@ -124,11 +124,11 @@ TEST_F(FrameComposition, ConstructionMakesTheCameraThePictureAndTheSplitProgram)
   }
 }
 
-TEST_F(FrameComposition, WithoutTheSplitTheBackBufferIsAnExactCopyWhateverTheMusic) {
+TEST_F(FrameComposition, WithoutSplitBackBufferIsExactWhateverTheMusic) {
   ASSERT_TRUE(StartDisplay(Mode(1280, 720)));
   std::unique_ptr<CTexture> pattern = MakeTexture(OpaquePattern(640, 720, 5));
   CDemo demo;
-  demo.alwaysThroughSplit = true;
+  demo.composer->alwaysOffScreen = true;
   PlayLoudMusic(demo);
   // Half the picture patterned, half left transparent white; a faint
   // overlay gives the scene's alpha values other than 0 and 1.
@@ -138,7 +138,7 @@ TEST_F(FrameComposition, WithoutTheSplitTheBackBufferIsAnExactCopyWhateverTheMus
   }));
   Frame(demo, 0.02f);
   const Picture back = ReadBackBuffer();
-  const Picture scene = ReadTarget(*demo.sceneTarget);
+  const Picture scene = ReadTarget(*demo.composer->picture);
   EXPECT_TRUE(Rgb(back.rgba) == Rgb(scene.rgba)) << "colour for colour";
   EXPECT_EQ(scene.At(1000, 600), 0x00FFFFFFu) << "the picture starts white with zero alpha";
   EXPECT_EQ(back.At(1000, 600), 0xFFFFFFFFu);
@@ -171,7 +171,7 @@ class SwitchingScene : public CEffect {
 // give the bytes of the frame drawn through the split, alpha included, and
 // a split that switches on within a frame, or has not quite died away, must
 // still be drawn as through the split.
-TEST_F(FrameComposition, DirectDrawingGivesTheBytesOfTheFrameDrawnThroughTheSplit) {
+TEST_F(FrameComposition, DirectDrawingGivesTheBytesOfTheSplitFrame) {
   ASSERT_TRUE(StartDisplay(Mode(1280, 720)));
   std::unique_ptr<CTexture> pattern = MakeTexture(OpaquePattern(640, 720, 5));
   struct Case {
@@ -189,7 +189,7 @@ TEST_F(FrameComposition, DirectDrawingGivesTheBytesOfTheFrameDrawnThroughTheSpli
     std::vector<Picture> pictures;
     for (bool throughSplit : {true, false}) {
       CDemo demo;
-      demo.alwaysThroughSplit = throughSplit;
+      demo.composer->alwaysOffScreen = throughSplit;
       PlayLoudMusic(demo);
       demo.rgbSplitAmount = c.amountBefore;
       demo.AddEffect(new SwitchingScene(demo, pattern.get(), c.switchOn));
@@ -245,10 +245,10 @@ TEST_F(FrameComposition, LetterboxedPictureLiesBetweenTwoBlackBands) {
   EXPECT_EQ(back.Cover(0x00000000).count, uint64_t{1024} * 96 * 2) << "the bands are cleared black";
 }
 
-TEST_F(FrameComposition, PanelsAreUpdatedInTurnButDrawnOnTheBackBufferAfterThePicture) {
+TEST_F(FrameComposition, PanelsUpdateInTurnButDrawAfterThePicture) {
   ASSERT_TRUE(StartDisplay(Mode(1280, 720)));
   CDemo demo;
-  demo.alwaysThroughSplit = true;  // so the picture's surface tells the two apart
+  demo.composer->alwaysOffScreen = true;  // so the picture's surface tells the two apart
   auto add = [&](const char* name, bool afterSplit) {
     auto* effect = new DrawingEffect(&log, name, afterSplit);
     effect->onSurface = SurfaceNamer(demo);
@@ -304,7 +304,7 @@ TEST_F(FrameComposition, PanelsAreUntouchedByTheSplit) {
 TEST_F(FrameComposition, SplitProgramShiftsEachChannelAlongItsOwnWave) {
   ASSERT_TRUE(StartDisplay(Mode(1280, 720)));
   CDemo demo;
-  ASSERT_NE(demo.rgbSplitProgram, nullptr);
+  ASSERT_NE(demo.composer->pass, nullptr);
   // A ramp from black at the left to white at the right, in every channel.
   gfx::ImageData ramp{1280, 720, std::vector<uint8_t>(size_t{1280} * 720 * 4)};
   const auto level = [](float texel) { return std::clamp(texel, 0.0f, 1279.0f) * 255.0f / 1279.0f; };
@@ -316,8 +316,8 @@ TEST_F(FrameComposition, SplitProgramShiftsEachChannelAlongItsOwnWave) {
     }
   std::unique_ptr<CTexture> texture = MakeTexture(ramp);
   const float scale = 32.0f;
-  demo.rgbSplitProgram->SetFloat("g_fScale", scale);
-  DrawPostProcessQuad(demo.rgbSplitProgram.get(), texture.get(), {-1, -1}, {1280, 720});
+  demo.composer->pass->SetFloat("g_fScale", scale);
+  DrawPostProcessQuad(demo.composer->pass.get(), texture.get(), {-1, -1}, {1280, 720});
   const Picture back = ReadBackBuffer();
   // Shift in texels: the wave times one display pixel (1 / 1280) times the
   // scale, times the texture's 1280 texels.

@@ -41,7 +41,7 @@ class SceneTargets : public HeadlessDisplayTest {
   std::shared_ptr<gfx::Effect> flat;
 };
 
-TEST_F(SceneTargets, SevenTargetsOfThePicturesSizeTheMotionOnesFromTheFirstCaptureOfAll) {
+TEST_F(SceneTargets, SevenPictureSizedTargetsMotionOnesOnFirstCapture) {
   struct Case {
     DisplaySettings mode;
     uint32_t width, height;

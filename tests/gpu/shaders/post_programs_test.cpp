@@ -181,9 +181,9 @@ std::pair<gfx::ImageData, gfx::ImageData> Velocities() {
 std::vector<PostCase> Cases() {
   const auto [velocity, velocityLast] = Velocities();
   return {
-      {"DownFilterAveragesFourByFourTexels", "PP_ColorDownFilter4.fx", kReduceToQuarter,
+      {"DownFilterAverages4x4", "PP_ColorDownFilter4.fx", kReduceToQuarter,
        {{"g_txSrcColor", Noise(1)}}, {}, false, DownFilter()},
-      {"BrightPassWithDefaultLuminance", "PP_ColorBrightPass.fx", kWithinQuarter,
+      {"BrightPassDefaultLuminance", "PP_ColorBrightPass.fx", kWithinQuarter,
        {{"g_txSrcColor", QuarterNoise(2)}}, {}, false, BrightPass(0.06f)},
       {"BrightPassWithLowerLuminance", "PP_ColorBrightPass.fx", kWithinQuarter,
        {{"g_txSrcColor", QuarterNoise(3)}}, {{"g_Luminance", {0.02f}}}, false, BrightPass(0.02f)},
@@ -199,7 +199,7 @@ std::vector<PostCase> Cases() {
       {"UpFilterEnlargesQuarter", "PP_ColorUpFilter4.fx", kEnlargeQuarter, {{"g_txSrcColor", QuarterNoise(8)}}, {},
        false, Copy()},
       // Sums above 1 saturate in the 8-bit target.
-      {"Combine4AddsSceneToEnlargedQuarter", "PP_ColorCombine4.fx", kEnlargeQuarter,
+      {"Combine4AddsEnlargedQuarter", "PP_ColorCombine4.fx", kEnlargeQuarter,
        {{"g_txSrcColor", QuarterSmooth(9)}, {"g_txSceneColor", Noise(10)}}, {}, false, Combine()},
       {"CombineAddsSceneToSource", "pp_colorcombine.fx", kWholeTarget,
        {{"g_txSrcColor", Noise(11)}, {"g_txSceneColor", Noise(12)}}, {}, true, Combine()},
@@ -211,10 +211,10 @@ std::vector<PostCase> Cases() {
        {{"g_fFocalPlane", {0.3f}}, {"g_fFocalScale", {2}}}, true, DepthOfField(0.3f, 2)},
       {"RadialBlurTowardsTheCentre", "PP_ColorRadialBlur.fx", kWholeTarget, {{"g_txSrcColor", Smooth(19)}}, {},
        false, RadialBlur()},
-      {"MotionBlurAlongFasterVelocity", "PP_MotionBlur.fx", kWholeTarget,
+      {"MotionBlurFasterVelocity", "PP_MotionBlur.fx", kWholeTarget,
        {{"g_txSrcColor", Smooth(20)}, {"g_txSrcVelocity", velocity}, {"g_txSrcVelocityLast", velocityLast}}, {},
        false, MotionBlur(1)},
-      {"MotionBlurWithBlurConstantSet", "PP_MotionBlur.fx", kWholeTarget,
+      {"MotionBlurConstantSet", "PP_MotionBlur.fx", kWholeTarget,
        {{"g_txSrcColor", Smooth(23)}, {"g_txSrcVelocity", velocity}, {"g_txSrcVelocityLast", velocityLast}},
        {{"g_fPixelBlurConst", {1.5f}}}, false, MotionBlur(1.5f)},
   };

@@ -17,7 +17,6 @@ namespace {
 using gfxtest::kBackBufferHeight;
 using gfxtest::kBackBufferWidth;
 using gfx::PrimitiveType;
-using gfxtest::PosColVertex;
 
 constexpr float W = kBackBufferWidth;
 constexpr float H = kBackBufferHeight;
@@ -32,15 +31,6 @@ const Matrix kIdentity = Scaling(1, 1, 1);
 
 // Clip x of the centre of pixel column x: clip -1 is the centre of pixel 0.
 float ClipX(uint32_t x) { return 2 * static_cast<float>(x) / W - 1; }
-
-struct PosColTexVertex {
-  float x, y, z;
-  uint32_t colour;
-  float u, v;
-};
-constexpr gfx::VertexElement kPosColTex[] = {{0, gfx::VertexType::Float3, gfx::VertexUsage::Position, 0},
-                                             {12, gfx::VertexType::Colour, gfx::VertexUsage::Colour, 0},
-                                             {16, gfx::VertexType::Float2, gfx::VertexUsage::TexCoord, 0}};
 
 class SharedProgramsTest : public ProgramTest {
  protected:
@@ -59,7 +49,7 @@ class SharedProgramsTest : public ProgramTest {
   }
 };
 
-TEST_F(SharedProgramsTest, FlatShadedTransformsByModelThenViewThenProjectionAndKeepsTheColour) {
+TEST_F(SharedProgramsTest, FlatShadedTransformsModelViewProjKeepsColour) {
   std::shared_ptr<gfx::Effect> flat = LoadDataEffect(Device(), "FlatShaded.fx");
   ASSERT_NE(flat, nullptr);
   // Moved right, then halved, then moved left and up: the square -1..1
@@ -68,8 +58,8 @@ TEST_F(SharedProgramsTest, FlatShadedTransformsByModelThenViewThenProjectionAndK
   flat->SetMatrix("g_mView", Scaling(0.5f, 0.5f, 1).m);
   flat->SetMatrix("g_mProj", Translation(-0.25f, 0.25f, 0).m);
   const uint32_t red = 0x80FF0000;
-  const PosColVertex square[4] = {{-1, 1, 0.5f, red}, {1, 1, 0.5f, red}, {-1, -1, 0.5f, red}, {1, -1, 0.5f, red}};
-  DrawStrip(*flat, "RenderFlatShaded", gfxtest::kPosColElements, square);
+  const VertexPosCol square[4] = {{-1, 1, 0.5f, red}, {1, 1, 0.5f, red}, {-1, -1, 0.5f, red}, {1, -1, 0.5f, red}};
+  DrawStrip(*flat, "RenderFlatShaded", kPosColElements, square);
 
   // Clip x -0.5..0.5 is pixel centres 16..48, clip y 0.75..-0.25 rows 4..20.
   const std::vector<uint8_t> rgba = Read();
@@ -85,7 +75,7 @@ struct TexturedCase {
   Colour factor;
 };
 
-TEST_F(SharedProgramsTest, FlatShadedTexturedMultipliesTheClampedSampleByTheColour) {
+TEST_F(SharedProgramsTest, FlatShadedTexturedTimesClampedSample) {
   std::shared_ptr<gfx::Effect> flat = LoadDataEffect(Device(), "FlatShaded.fx");
   ASSERT_NE(flat, nullptr);
   for (const char* m : {"g_mModel", "g_mView", "g_mProj"}) flat->SetMatrix(m, kIdentity.m);
@@ -98,12 +88,12 @@ TEST_F(SharedProgramsTest, FlatShadedTexturedMultipliesTheClampedSampleByTheColo
     SCOPED_TRACE(testing::Message() << std::hex << c.colour);
     // The whole target, with texture coordinates from -1 to 2: a third of
     // it on each side lies outside the texture and shows its edge texels.
-    const PosColTexVertex quad[4] = {{-1, 1, 0.5f, c.colour, -1, -1},
+    const VertexPosColTex quad[4] = {{-1, 1, 0.5f, c.colour, -1, -1},
                                      {1, 1, 0.5f, c.colour, 2, -1},
                                      {-1, -1, 0.5f, c.colour, -1, 2},
                                      {1, -1, 0.5f, c.colour, 2, 2}};
     Device().Clear(gfx::kClearTarget, 0, 1.0f);
-    DrawStrip(*flat, "RenderFlatShadedTextured", kPosColTex, quad);
+    DrawStrip(*flat, "RenderFlatShadedTextured", kPosColTexElements, quad);
     ExpectPixels(kWholeTarget, [&](const PixelCoords& p) {
       const float u = -1 + 3 * (ClipX(p.x) + 1) / 2;
       const float v = -1 + 3 * static_cast<float>(p.y) / H;
@@ -233,8 +223,8 @@ TEST_F(SharedProgramsTest, VoxelSliceIsRedByXClampedAtTheVertices) {
   voxels->SetFloatArray("g_SpherePos", sphere, 3);
   // Positions are clip positions; x runs from -1 to 1, which the vertex
   // colour carries clamped to 0 and 1.
-  const PosColVertex quad[4] = {{-1, 1, 0.5f, 0}, {1, 1, 0.5f, 0}, {-1, -1, 0.5f, 0}, {1, -1, 0.5f, 0}};
-  DrawStrip(*voxels, "CalcVoxels", gfxtest::kPosColElements, quad);
+  const VertexPosCol quad[4] = {{-1, 1, 0.5f, 0}, {1, 1, 0.5f, 0}, {-1, -1, 0.5f, 0}, {1, -1, 0.5f, 0}};
+  DrawStrip(*voxels, "CalcVoxels", kPosColElements, quad);
   ExpectPixels(kWholeTarget, [](const PixelCoords& p) { return Colour{(ClipX(p.x) + 1) / 2, 0, 0, 1}; });
 }
 

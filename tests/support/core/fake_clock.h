@@ -3,15 +3,12 @@
 
 #include "core/frame_clock.h"
 
-// Drives FrameClock by hand: each Step(seconds) then Tick() gives exactly
-// that delta (counted in microseconds so fixed steps stay exact).
-class FakeClock {
+// A frame clock driven by hand, the process's clock while it lives: each
+// Step(seconds) then Tick() gives exactly that delta (counted in
+// microseconds so fixed steps stay exact).
+class FakeClock : public TimeSource {
  public:
-  FakeClock() {
-    now = 0;
-    FrameClock::SetCounterSource(&Read, 1000000);
-  }
-  ~FakeClock() { FrameClock::SetCounterSource(nullptr, 0); }
+  FakeClock() : clock(*this) {}
   void Set(int64_t microseconds) { now = microseconds; }
   void Advance(int64_t microseconds) { now += microseconds; }
   // Advances and ticks: the next frame's delta.
@@ -20,7 +17,10 @@ class FakeClock {
     FrameClock::Tick();
   }
 
+  int64_t Now() const override { return now; }
+  int64_t CountsPerSecond() const override { return 1000000; }
+
  private:
-  static int64_t Read() { return now; }
-  static inline int64_t now = 0;
+  int64_t now = 0;
+  FrameClock clock;
 };

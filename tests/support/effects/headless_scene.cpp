@@ -4,6 +4,7 @@
 #include "assets/assets.h"
 #include "render/device_context.h"
 #include "support/core/isolated_registry.h"
+#include "tests/support/effects/program_start.h"
 #include "tests/support/effects/scene_data.h"
 
 namespace scenetest {
@@ -23,9 +24,13 @@ void HeadlessScene::SetUp() {
   ASSERT_NE(GetDevice(), nullptr);
   IsolatedRegistry noLoadingScreen;
   demo = std::make_unique<CDemo>();
+  ResetEffectsToProgramStart();
 }
 
-void HeadlessScene::TearDown() { demo.reset(); }
+void HeadlessScene::TearDown() {
+  demo.reset();
+  ResetEffectsToProgramStart();
+}
 
 std::vector<uint8_t> HeadlessScene::DrawOnBackBuffer(const std::function<void()>& draw) {
   std::vector<uint8_t> rgba;

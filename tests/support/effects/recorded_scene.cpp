@@ -5,6 +5,7 @@
 
 #include "app/display.h"
 #include "support/core/isolated_registry.h"
+#include "tests/support/effects/program_start.h"
 #include "tests/support/effects/scene_data.h"
 
 namespace scenetest {
@@ -25,10 +26,14 @@ void RecordedScene::SetUp() {
     IsolatedRegistry noLoadingScreen;
     demo = std::make_unique<CDemo>();
   }
+  ResetEffectsToProgramStart();
   Device().ClearCalls();
 }
 
-void RecordedScene::TearDown() { demo.reset(); }
+void RecordedScene::TearDown() {
+  demo.reset();
+  ResetEffectsToProgramStart();
+}
 
 gfx::RecordingDevice& RecordedScene::Device() const { return *static_cast<gfx::RecordingDevice*>(GetDevice()); }
 

@@ -1,12 +1,8 @@
 #include "tests/support/effects/scene_data.h"
 
-#include <cstdlib>
-#include <fstream>
 #include <string>
 #include <string_view>
 #include <vector>
-
-#include <unistd.h>
 
 #include "assets/asset_table.h"
 #include "assets/assets.h"
@@ -22,10 +18,6 @@ std::string FileName(const char* assetName) {
   std::string_view name(assetName);
   if (name.starts_with("Data\\")) name.remove_prefix(5);
   return std::string(name);
-}
-
-void WriteFile(const std::filesystem::path& path, std::string_view bytes) {
-  std::ofstream(path, std::ios::binary).write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
 }
 
 void WritePicture(const std::filesystem::path& path, const StandInPicture& picture) {
@@ -53,20 +45,11 @@ const StandInPicture& Picture(int32_t id) {
   return kPlainPicture;
 }
 
-SceneData::SceneData() {
-  folder = std::filesystem::temp_directory_path() / ("kv_scenes_" + std::to_string(::getpid()));
-  std::filesystem::create_directories(folder);
+SceneData::SceneData() : folder("scenes") {
   // Unreadable: loads at once and gives none.
-  for (const AssetRow& row : AssetTable.meshes) WriteFile(folder / FileName(row.name), "!");
-  WriteFile(folder / "soundtrack.mp3", "!");
-  for (const AssetRow& row : AssetTable.textures) WritePicture(folder / FileName(row.name), Picture(row.id));
-  setenv("KELVANE_DATA", folder.c_str(), 1);
-}
-
-SceneData::~SceneData() {
-  unsetenv("KELVANE_DATA");
-  std::error_code ignored;
-  std::filesystem::remove_all(folder, ignored);
+  for (const AssetRow& row : AssetTable.meshes) folder.Write(FileName(row.name), "!");
+  folder.Write("soundtrack.mp3", "!");
+  for (const AssetRow& row : AssetTable.textures) WritePicture(folder.Path() / FileName(row.name), Picture(row.id));
 }
 
 void PreloadEverything() {

@@ -1,6 +1,7 @@
 #pragma once
 #include <cstdint>
-#include <filesystem>
+
+#include "tests/support/os/data_folder.h"
 
 // The opening scenes' pictures made by the test, put in place of the data
 // folder's through KELVANE_DATA, so sizes and colours are known exactly and
@@ -66,17 +67,14 @@ inline constexpr StandInPicture kPictures[] = {
 
 const StandInPicture& Picture(int32_t id);
 
-// Writes the folder and points KELVANE_DATA at it for the object's life.
-// Make it before anything looks up a resource.
+// The stand-ins written into a data folder of their own, for the object's
+// life. Make it before anything looks up a resource.
 class SceneData {
  public:
   SceneData();
-  ~SceneData();
-  SceneData(const SceneData&) = delete;
-  SceneData& operator=(const SceneData&) = delete;
 
  private:
-  std::filesystem::path folder;
+  DataFolder folder;
 };
 
 // Runs the process's preload to the end (at once if it is done already).

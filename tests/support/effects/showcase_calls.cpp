@@ -14,6 +14,7 @@
 #include "render/scene_targets.h"
 #include "tests/support/audio/audio_fixture.h"
 #include "tests/support/core/isolated_registry.h"
+#include "tests/support/effects/program_start.h"
 #include "tests/support/effects/showcase_scene.h"
 
 namespace showcasetest {
@@ -52,7 +53,7 @@ void ShowcaseCalls::TearDown() {
   demo.reset();
   // What was heard last fades from the spectrum only as the clock moves on.
   AdvanceMusicClock(1.0);
-  logoObjects.clear();
+  scenetest::ResetEffectsToProgramStart();
   SetWireframeOverlay(false);
 }
 

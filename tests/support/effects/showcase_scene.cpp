@@ -76,7 +76,7 @@ ShowcaseScene::ShowcaseScene(uint32_t w, uint32_t h) : width(w), height(h) {
   }
   music = test_audio::ReadAudioFixture("two_tones.mp3");
   copy = GetDevice()->CreateEffect(gfxtest::kCopyEffect, "copy");
-  quadLayout = GetDevice()->CreateVertexDeclaration(gfxtest::kQuadElements);
+  quadLayout = GetDevice()->CreateVertexDeclaration(kQuadElements);
   Reset();
 }
 

@@ -66,6 +66,8 @@ void GpuTest::SetUp() {
   Shared& shared = SharedFor(Path());
   ASSERT_NE(shared.device, nullptr);
   device = shared.device.get();
+  // The other clip path's device may have been drawn with last.
+  device->MakeCurrent();
   backBuffer = shared.backBuffer;
   using gfx::RenderState;
   device->SetRenderTarget(0, backBuffer);
@@ -81,7 +83,7 @@ void GpuTest::SetUp() {
   device->SetRenderState(RenderState::CullMode, gfx::Cull::None);
   device->SetRenderState(RenderState::FillMode, gfx::Fill::Solid);
   device->Clear(gfx::kClearTarget | gfx::kClearDepth, 0x00000000, 1.0f);
-  screenLayout = device->CreateVertexDeclaration(kScreenElements);
+  screenLayout = device->CreateVertexDeclaration(kPosTColElements);
   quadLayout = device->CreateVertexDeclaration(kQuadElements);
   flat = Compile(kFlatEffect);
   copy = Compile(kCopyEffect);
@@ -100,12 +102,12 @@ uint32_t GpuTest::Pixel(const std::vector<uint8_t>& rgba, uint32_t x, uint32_t y
 }
 
 void GpuTest::DrawScreen(gfx::Effect& effect, const char* technique, gfx::PrimitiveType type,
-                         const std::vector<ScreenVertex>& vertices) {
+                         const std::vector<VertexPosTCol>& vertices) {
   device->SetVertexDeclaration(screenLayout);
   ASSERT_TRUE(effect.SetTechnique(technique));
   const auto count = static_cast<uint32_t>(vertices.size());
   const uint32_t primitives = type == gfx::PrimitiveType::TriangleList ? count / 3 : count - 2;
-  DrawEveryPass(*device, effect, type, primitives, vertices.data(), sizeof(ScreenVertex));
+  DrawEveryPass(*device, effect, type, primitives, vertices.data(), sizeof(VertexPosTCol));
 }
 
 void GpuTest::DrawRect(float x0, float y0, float x1, float y1, uint32_t colour) {

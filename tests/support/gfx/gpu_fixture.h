@@ -47,7 +47,7 @@ class GpuTest : public ::testing::Test {
 
   // Draws a strip or list of pre-transformed vertices with one technique.
   void DrawScreen(gfx::Effect& effect, const char* technique, gfx::PrimitiveType type,
-                  const std::vector<ScreenVertex>& vertices);
+                  const std::vector<VertexPosTCol>& vertices);
   // An axis-aligned rectangle from (x0, y0) to (x1, y1) in target pixels.
   void DrawRect(float x0, float y0, float x1, float y1, uint32_t colour);
   // The post quad from -0.5 to size - 0.5 through kCopyEffect: a 1:1 copy.

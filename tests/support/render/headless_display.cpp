@@ -45,7 +45,7 @@ bool HeadlessDisplayTest::StartDisplay(const DisplaySettings& settings) {
   gfx::Device* device = GetDevice();
   backBuffer = device->GetRenderTarget(0);
   copy = Compile(gfxtest::kCopyEffect);
-  quadLayout = device->CreateVertexDeclaration(gfxtest::kQuadElements);
+  quadLayout = device->CreateVertexDeclaration(kQuadElements);
   device->Clear(gfx::kClearTarget | gfx::kClearDepth, 0x00000000, 1.0f);
   return backBuffer && copy && quadLayout;
 }

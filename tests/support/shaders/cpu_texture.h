@@ -3,7 +3,7 @@
 #include <cstdint>
 #include <string>
 
-#include "platform/gfx/image_data.h"
+#include "platform/base/image_data.h"
 
 namespace shadertest {
 

@@ -23,7 +23,7 @@ std::shared_ptr<gfx::Texture> ProgramTest::AsRenderTarget(const gfx::ImageData& 
 
 void ProgramTest::DrawPostQuad(gfx::Effect& effect, const QuadShape& shape) {
   const float x1 = shape.coverX * kBackBufferWidth - 0.5f, y1 = shape.coverY * kBackBufferHeight - 0.5f;
-  const gfxtest::QuadVertex quad[4] = {{-0.5f, -0.5f, 0.5f, 1, 0, 0, 0, 0},
+  const QuadVertex quad[4] = {{-0.5f, -0.5f, 0.5f, 1, 0, 0, 0, 0},
                                        {x1, -0.5f, 0.5f, 1, shape.texU, 0, 1, 0},
                                        {-0.5f, y1, 0.5f, 1, 0, shape.texV, 0, 1},
                                        {x1, y1, 0.5f, 1, shape.texU, shape.texV, 1, 1}};

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -41,15 +42,157 @@ TEST(CommandLine, NoOptionsRunThePresentation) {
   EXPECT_FALSE(parsed.options.help);
 }
 
-TEST(CommandLine, HelpIsAFlag) {
-  const Parsed parsed = Parse({"--help"});
-  ASSERT_TRUE(parsed.ok);
-  EXPECT_TRUE(parsed.options.help);
+TEST(CommandLine, HelpAndVersionAreFlags) {
+  for (const char* help : {"--help", "-h", "--he"}) {
+    const Parsed parsed = Parse({help});
+    ASSERT_TRUE(parsed.ok) << help;
+    EXPECT_TRUE(parsed.options.help) << help;
+  }
+  const Parsed version = Parse({"--version"});
+  ASSERT_TRUE(version.ok);
+  EXPECT_TRUE(version.options.version);
+  EXPECT_FALSE(version.options.help);
+  EXPECT_TRUE(Parse({"--help", "--"}).ok) << "'--' ends the options";
+
+  const Parsed valued = Parse({"--help=yes"});
+  EXPECT_FALSE(valued.ok);
+  EXPECT_EQ(valued.error, "option '--help' takes no value");
+  const Parsed missing = Parse({"--start"});
+  EXPECT_EQ(missing.error, "option '--start' needs a value (SECONDS)");
+  const Parsed ambiguous = Parse({"--f", "3"});
+  EXPECT_FALSE(ambiguous.ok);
+  EXPECT_NE(ambiguous.error.find("'--f' is ambiguous"), std::string::npos) << ambiguous.error;
+}
+
+std::string Printed(void (*print)(std::FILE*)) {
+  char* text = nullptr;
+  size_t size = 0;
+  std::FILE* out = open_memstream(&text, &size);
+  print(out);
+  std::fclose(out);
+  std::string printed(text, size);
+  std::free(text);
+  return printed;
+}
+
+TEST(CommandLine, VersionIsOneLine) {
+  const std::string version = Printed([](std::FILE* out) { PrintVersion(out, "1.2.3 (v1.2-4-gabcdef0)"); });
+  EXPECT_EQ(version, "kelvane 1.2.3 (v1.2-4-gabcdef0)\n");
+}
+
+// What an option changes, to tell that both spellings of it did the same.
+std::string Summary(const CommandLine& o) {
+  char text[512];
+  const DisplayRequest& d = o.display;
+  std::snprintf(text, sizeof text,
+                "h%d v%d l%d hl%d loop%d e%d for%g st%g cap'%s' fr'%s' tm'%s' at%zu af%zu %gx%g a%d fps%d | fs%d "
+                "m%ux%u@%u a%d vs%d d%d",
+                o.help, o.version, o.listEffects, o.headless, o.loop, static_cast<int>(o.play.effect),
+                o.play.seconds, o.play.start.value_or(-1), o.capture.videoPath.c_str(),
+                o.capture.framesFolder.c_str(), o.capture.timingsPath.c_str(), o.capture.atTimes.size(),
+                o.capture.atFrames.size(), o.capture.display.width, o.capture.display.height,
+                o.capture.display.aspectIndex, o.capture.fps, d.fullscreen.value_or(-1),
+                d.mode ? d.mode->width : 0, d.mode ? d.mode->height : 0, d.mode ? d.mode->refreshRate : 0,
+                d.aspectIndex.value_or(-1), d.vsync.value_or(-1), d.display.value_or(-1));
+  return text;
+}
+
+// Every option the help lists, with a value it takes and what it needs
+// beside it. An option missing here fails the test: add its row.
+TEST(CommandLine, EveryOptionIsTakenAsOptEqualsValueAndAsOptValue) {
+  struct Row {
+    const char* name;
+    const char* value;  // null for a flag
+    std::vector<const char*> beside;
+  };
+  const Row rows[] = {
+      {"--effect", "11", {}},
+      {"--for", "5", {"--effect", "11"}},
+      {"--start", "10", {}},
+      {"--fullscreen", nullptr, {}},
+      {"--windowed", nullptr, {}},
+      {"--mode", "1280x720@75", {}},
+      {"--aspect", "4:3", {}},
+      {"--vsync", nullptr, {}},
+      {"--no-vsync", nullptr, {}},
+      {"--display", "1", {}},
+      {"--loop", nullptr, {}},
+      {"--capture", "a.mp4", {}},
+      {"--frames", "shots", {"--at", "1"}},
+      {"--at", "1,2", {"--frames", "shots"}},
+      {"--at-frame", "0,4", {"--frames", "shots"}},
+      {"--timings", "t.tsv", {}},
+      {"--size", "640x360", {"--capture", "a.mp4"}},
+      {"--fps", "30", {"--capture", "a.mp4"}},
+      {"--list-effects", nullptr, {}},
+      {"--help", nullptr, {}},
+      {"--version", nullptr, {}},
+  };
+  const std::string none = Summary(Parse({}).options);
+  for (const OptionName& option : ListOptions()) {
+    SCOPED_TRACE(option.name);
+    const Row* row = nullptr;
+    for (const Row& r : rows) {
+      if (std::string(r.name) == option.name) row = &r;
+    }
+    ASSERT_NE(row, nullptr) << "no row for this option";
+    ASSERT_EQ(row->value == nullptr, option.valueName == nullptr);
+    std::vector<const char*> separate = row->beside;
+    separate.push_back(row->name);
+    if (row->value) separate.push_back(row->value);
+    const Parsed apart = Parse(separate);
+    ASSERT_TRUE(apart.ok) << apart.error;
+    if (!row->value) continue;
+    std::vector<const char*> joined = row->beside;
+    const std::string equals = std::string(row->name) + "=" + row->value;
+    joined.push_back(equals.c_str());
+    const Parsed together = Parse(joined);
+    ASSERT_TRUE(together.ok) << together.error;
+    EXPECT_EQ(Summary(together.options), Summary(apart.options));
+    EXPECT_NE(Summary(together.options), Summary(Parse(row->beside).options)) << "the value was not taken";
+  }
+}
+
+TEST(CommandLine, DisplayOptionsAskForARunWithoutTheDialog) {
+  const Parsed party = Parse({"--fullscreen", "--mode", "1920x1080@60", "--vsync", "--display=1", "--loop"});
+  ASSERT_TRUE(party.ok) << party.error;
+  const DisplayRequest& request = party.options.display;
+  EXPECT_TRUE(request.Given());
+  EXPECT_EQ(request.fullscreen, true);
+  ASSERT_TRUE(request.mode.has_value());
+  EXPECT_EQ(request.mode->width, 1920u);
+  EXPECT_EQ(request.mode->height, 1080u);
+  EXPECT_EQ(request.mode->refreshRate, 60u);
+  EXPECT_EQ(request.vsync, true);
+  EXPECT_EQ(request.display, 1);
+  EXPECT_TRUE(party.options.loop);
+  EXPECT_FALSE(party.options.headless);
+
+  EXPECT_FALSE(Parse({}).options.display.Given());
+  EXPECT_FALSE(Parse({"--loop"}).options.display.Given()) << "looping alone still asks";
+  EXPECT_EQ(Parse({"--mode", "800x600"}).options.display.mode->refreshRate, 0u) << "none given";
+  EXPECT_EQ(Parse({"--fullscreen", "--windowed"}).options.display.fullscreen, false) << "the last one counts";
+  EXPECT_EQ(Parse({"--aspect", "16:10"}).options.display.aspectIndex, 2);
+  EXPECT_EQ(Parse({"--capture", "a.mp4", "--aspect", "4:3"}).options.capture.display.aspectIndex, 0)
+      << "also a capture's";
+}
+
+TEST(CommandLine, RejectsMalformedDisplayOptionsOrOnesWithoutADisplay) {
+  const std::vector<std::vector<const char*>> cases = {
+      {"--mode", "1280"},           {"--mode", "1280x720@"},     {"--mode", "1280x720@0"},
+      {"--mode", "1280x720@60Hz"},  {"--mode", "8x8"},           {"--mode", "1280x720x2"},
+      {"--display", "-1"},          {"--display", "one"},        {"--display", "64"},
+      {"--fullscreen", "--capture", "a.mp4"}, {"--frames", "out", "--at", "1", "--loop"},
+      {"--timings", "t.tsv", "--display", "0"},
+  };
+  ExpectEachRefused(cases);
+  EXPECT_EQ(Parse({"--capture", "a.mp4", "--vsync"}).error,
+            "'--vsync' goes with a run on a display, not with '--capture', '--frames' or '--timings'");
 }
 
 TEST(CommandLine, RejectsWhatItDoesNotKnowAndNamesIt) {
   const std::vector<std::vector<const char*>> cases = {
-      {"--helpme"}, {"-h"}, {"--help", "extra"}, {"--HELP"}, {""},
+      {"--helpme"}, {"-x"}, {"--help", "extra"}, {"--HELP"}, {""}, {"--", "--help"}, {"--start", "3", "--", "4"},
   };
   for (const auto& arguments : cases) {
     const Parsed parsed = Parse(arguments);
@@ -196,20 +339,18 @@ TEST(CommandLine, ListsEveryRegisteredEffectClassById) {
   EXPECT_GE(lines, 3u);
 }
 
-TEST(CommandLine, UsageListsTheOptions) {
-  char* text = nullptr;
-  size_t size = 0;
-  std::FILE* out = open_memstream(&text, &size);
-  ASSERT_NE(out, nullptr);
-  PrintUsage(out);
-  std::fclose(out);
-  const std::string usage(text, size);
-  std::free(text);
+TEST(CommandLine, UsageListsEveryOptionWithinEightyColumns) {
+  const std::string usage = Printed(PrintUsage);
   EXPECT_EQ(usage.rfind("Usage: kelvane", 0), 0u) << usage;
-  for (const char* option : {"--help", "--capture", "--frames", "--at", "--at-frame", "--size", "--aspect", "--fps",
-                             "--effect", "--for", "--list-effects"}) {
-    EXPECT_NE(usage.find(option), std::string::npos) << option;
+  for (const OptionName& option : ListOptions()) {
+    const std::string shown = std::string(option.name) + (option.valueName ? std::string("=") + option.valueName : "");
+    EXPECT_NE(usage.find(" " + shown + " "), std::string::npos) << shown;
   }
+  for (const char* topic : {"-h, --help", "KELVANE_DATA", "Escape", "Space", "Exit status", "OpenGL 3.3"}) {
+    EXPECT_NE(usage.find(topic), std::string::npos) << topic;
+  }
+  std::istringstream lines(usage);
+  for (std::string line; std::getline(lines, line);) EXPECT_LE(line.size(), 80u) << line;
 }
 
 }  // namespace

@@ -58,7 +58,7 @@ TEST(PictureGeometry, PictureInModeMatrixPutsPicturePixelsBetweenTheBands) {
     for (int c = 0; c < 4; ++c) EXPECT_EQ(filled.m[r][c], picture.m[r][c]) << r << ", " << c;
 }
 
-TEST(PictureGeometry, AWindowLargerThanTheScreenIsCentredAtNegativeCoordinates) {
+TEST(PictureGeometry, WindowLargerThanScreenIsCentredAtNegatives) {
   const WindowPosition inside = CentredWindowPosition(1920, 1080, 1280, 720);
   EXPECT_EQ(inside.x, 320);
   EXPECT_EQ(inside.y, 180);

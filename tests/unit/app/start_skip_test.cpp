@@ -11,11 +11,10 @@
 #include <vector>
 
 #include "app/display.h"
+#include "app/fixed_step.h"
 #include "app/start_skip.h"
-#include "app/stepped_clock.h"
 #include "assets/music.h"
 #include "core/demo.h"
-#include "core/frame_clock.h"
 #include "platform/gfx/recording_device.h"
 #include "render/draw2d.h"
 #include "support/core/isolated_registry.h"
@@ -96,26 +95,19 @@ class StartSkipTest : public ::testing::Test {
       IsolatedRegistry isolated;
       LoadingDoubleClass loadingClass;
       AgingQuadClass quadClass;
-      SteppedClock clock(kFps);
+      FixedStep step(kFps);
       CDemo demo;
-      auto step = [&] {
-        clock.Advance();
-        FrameClock::Tick();
-        demo.RunFrame();
-        DevicePresent();
-        AdvanceMusicClock(clock.Step());
-        ++record.framesBefore;
-      };
       if (skipping) {
-        StartSkip skip(kStart);
-        while (skip.BeforeFrame(demo)) step();
+        step.BeginSkip(kStart);
+        while (step.SkipFrame(demo)) {
+        }
       } else {
-        while (!ReachedTime(demo, kStart)) step();
+        while (!ReachedTime(demo, kStart)) step.Step(demo);
       }
       const size_t before = device->Calls().size();
       record.time = demo.time;
-      step();
-      --record.framesBefore;
+      record.framesBefore = step.Frames();
+      step.Step(demo);
       record.calls = device->CallStrings();
       record.firstFrame.assign(record.calls.begin() + static_cast<long>(before), record.calls.end());
     }
@@ -124,7 +116,7 @@ class StartSkipTest : public ::testing::Test {
   }
 };
 
-TEST_F(StartSkipTest, SkippedFramesReachTheDeviceOnlyAsStatesAndTheFirstFrameIsAFullRunsFrame) {
+TEST_F(StartSkipTest, SkippedFramesSetOnlyStatesAndTheFirstIsAFullRunsFrame) {
   const Recorded full = Run(false);
   const Recorded skipped = Run(true);
 

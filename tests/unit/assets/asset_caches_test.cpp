@@ -118,7 +118,7 @@ TEST(AssetPreload, LoadsOneAssetPerCallMeshesThenShadersThenTextures) {
   EXPECT_EQ(distinct.size(), 81u) << "no asset loads twice";
 }
 
-TEST(AssetPreload, TheLoadersHearOfTheStartBeforeTheFirstLoadAndOfTheEndAfterTheLast) {
+TEST(AssetPreload, LoadersHearOfStartBeforeFirstAndEndAfterLast) {
   Log log;
   AssetLoaders loaders = LoggingLoaders(log);
   loaders.readAhead = [&log] { log.push_back("start"); };
@@ -202,7 +202,7 @@ TEST(AssetPreload, AFailedLoadLeavesNoneAndLoadingGoesOn) {
   EXPECT_NE(caches.GetTexture(TextureId::SmallLogo), nullptr);
 }
 
-TEST(AssetRelease, AfterTwentyCallsReleasesThirteenMeshesAndSevenProgramsInTableOrder) {
+TEST(AssetRelease, AfterTwentyCallsReleases13MeshesAnd7Programs) {
   Log log;
   CAssetCaches caches(LoggingLoaders(log));
   float progress = 0.0f;
@@ -224,7 +224,7 @@ TEST(AssetRelease, AfterTwentyCallsReleasesThirteenMeshesAndSevenProgramsInTable
   EXPECT_TRUE(log.empty()) << "a second release finds nothing";
 }
 
-TEST(AssetRelease, AfterAFullPreloadReleasesEveryKindInOrderSkippingFailedLoads) {
+TEST(AssetRelease, FullPreloadReleasesEveryKindInOrderSkippingFails) {
   Log log;
   CAssetCaches caches(LoggingLoaders(log, {171, 205}));
   float progress = 0.0f;

@@ -1,24 +1,22 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <optional>
 #include <string>
 #include <vector>
 
-#include <unistd.h>
 
 #include "app/display.h"
 #include "assets/asset_loaders.h"
 #include "assets/assets.h"
 #include "assets/raw_resource.h"
 #include "data/resource_ids.h"
+#include "platform/os/embedded_resources.h"
 #include "platform/gfx/recording_device.h"
 #include "render/mesh.h"
+#include "tests/support/os/data_folder.h"
 
 namespace {
 
@@ -47,28 +45,17 @@ bool Embedded(Id id) {
   return LoadRawResource(IdNumber(id), "RCDATA") != nullptr;
 }
 
-// Points the developer override at a folder holding one damaged copy of a
-// data file, so a loader meets bad bytes under a real id.
-class DamagedDataFile {
- public:
-  DamagedDataFile(const char* file, size_t keepBytes) {
-    folder = std::filesystem::temp_directory_path() / ("kv_damaged_" + std::to_string(::getpid()) + "_" + file);
-    std::filesystem::create_directories(folder);
-    const char* root = std::getenv("KV_SOURCE_DIR");
-    std::ifstream in(std::string(root ? root : ".") + "/data/" + file, std::ios::binary);
-    std::vector<char> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    bytes.resize(std::min(bytes.size(), keepBytes));
-    std::ofstream(folder / file, std::ios::binary).write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-    setenv("KELVANE_DATA", folder.c_str(), 1);
-  }
-  ~DamagedDataFile() {
-    unsetenv("KELVANE_DATA");
-    std::filesystem::remove_all(folder);
-  }
+// How a data file is replaced: its first bytes, a folder of its name, or a
+// file of that many bytes.
+enum class Replacement { Prefix, Folder, Huge };
 
- private:
-  std::filesystem::path folder;
-};
+void Replace(const DataFolder& folder, const char* file, size_t bytes, Replacement how) {
+  switch (how) {
+    case Replacement::Prefix: folder.WriteCutCopy(file, bytes); break;
+    case Replacement::Folder: folder.MakeFolder(file); break;
+    case Replacement::Huge: folder.WriteSparse(file, bytes); break;
+  }
+}
 
 TEST_F(OnRecordingDevice, MeshesUploadWithTheirSubsets) {
   ASSERT_TRUE(Embedded(MeshId::ItemKelvane) && Embedded(MeshId::Disc35));
@@ -110,6 +97,7 @@ TEST_F(OnRecordingDevice, MissingOrDamagedResourcesGiveNoneAndSayWhy) {
     const char* damagedFile;  // null: the resource as it is
     size_t keepBytes;
     const char* message;  // the start of the line, after "kelvane: "
+    Replacement how = Replacement::Prefix;
   };
   const Case cases[] = {
       {"missing mesh", 999, "Data\\none.x", true, nullptr, 0, "cannot load Data\\none.x: no such resource\n"},
@@ -122,10 +110,21 @@ TEST_F(OnRecordingDevice, MissingOrDamagedResourcesGiveNoneAndSayWhy) {
        "cannot load Data\\corner_arrow.png: "},
       {"empty texture", 124, "Data\\loaderbar.png", false, "loaderbar.png", 0,
        "cannot load Data\\loaderbar.png: empty file\n"},
+      {"folder for a mesh", 171, "Data\\disc35.x", true, "disc35.x", 0,
+       "cannot load Data\\disc35.x: a folder, not a file\n", Replacement::Folder},
+      {"folder for a texture", 124, "Data\\loaderbar.png", false, "loaderbar.png", 0,
+       "cannot load Data\\loaderbar.png: a folder, not a file\n", Replacement::Folder},
+      {"huge mesh", 172, "Data\\keys.x", true, "keys.x", size_t{200} << 20,
+       "cannot load Data\\keys.x: too large (200.0 MB; at most 64.0 MB for an asset of its kind)\n",
+       Replacement::Huge},
+      {"huge texture", 205, "Data\\corner_arrow.png", false, "corner_arrow.png", size_t{200} << 20,
+       "cannot load Data\\corner_arrow.png: too large (200.0 MB; at most 64.0 MB for an asset of its kind)\n",
+       Replacement::Huge},
   };
   for (const Case& c : cases) {
-    std::optional<DamagedDataFile> damaged;
-    if (c.damagedFile) damaged.emplace(c.damagedFile, c.keepBytes);
+    // A damaged copy of the data file under its real id.
+    std::optional<DataFolder> damaged;
+    if (c.damagedFile) Replace(damaged.emplace("damaged"), c.damagedFile, c.keepBytes, c.how);
     ::testing::internal::CaptureStderr();
     const bool none =
         c.mesh ? LoadMesh(MeshId{c.id}, c.name) == nullptr : LoadTexture(TextureId{c.id}, c.name) == nullptr;
@@ -135,6 +134,16 @@ TEST_F(OnRecordingDevice, MissingOrDamagedResourcesGiveNoneAndSayWhy) {
     EXPECT_EQ(std::count(errors.begin(), errors.end(), '\n'), 1) << c.what << ": one line";
   }
   EXPECT_EQ(CountCalls("CreateMesh") + CountCalls("CreateTexture"), 0u) << "nothing reaches the device";
+}
+
+// An override file's bytes live while a loader makes its object, not for
+// the run: once loaded, the file is read afresh when it is asked for again.
+TEST_F(OnRecordingDevice, OverrideBytesAreDroppedOnceTheObjectIsMade) {
+  DataFolder folder("override");
+  folder.WriteCutCopy("keys.x", SIZE_MAX);
+  ASSERT_NE(LoadMesh(MeshId::Keys, "Data\\keys.x"), nullptr);
+  std::filesystem::resize_file(folder.Path() / "keys.x", 100);
+  EXPECT_EQ(os::FindResource(IdNumber(MeshId::Keys), "RCDATA").size, 100u) << "the loader kept nothing";
 }
 
 TEST(AssetLoadersWithoutDisplay, GiveNone) {

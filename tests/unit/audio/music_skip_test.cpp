@@ -91,7 +91,7 @@ class MusicSkipOnTheClock : public ::testing::Test {
   }
 };
 
-TEST_F(MusicSkipOnTheClock, TheSpectrumAfterASkipIsThatOfARunThatPlayedThroughout) {
+TEST_F(MusicSkipOnTheClock, SpectrumAfterASkipIsThatOfAFullRun) {
   struct Case {
     const char* what;
     int musicFrame;

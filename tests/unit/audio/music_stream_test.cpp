@@ -71,7 +71,8 @@ TEST_F(TwoTonesTest, AStreamCutShortPlaysWhatItHasThenEnds) {
 }
 
 // A stream shorter than its info frame announces still plays, and says it
-// is cut; a whole one says nothing.
+// is cut; a whole one says nothing, and so does one without an info frame
+// whose first frame is poorer than the rest (its bitrate changes).
 TEST(MusicStream, AStreamShorterThanItAnnouncesIsToldAsCut) {
   struct Case {
     const char* fixture;
@@ -80,6 +81,7 @@ TEST(MusicStream, AStreamShorterThanItAnnouncesIsToldAsCut) {
   const Case cases[] = {
       {"two_tones.mp3", ""},
       {"cut_soundtrack.mp3", "cut off: 1.0 s of the 2.0 s it announces"},
+      {"vbr_without_info.mp3", ""},
   };
   for (const Case& c : cases) {
     std::vector<unsigned char> mp3 = ReadAudioFixture(c.fixture);

@@ -2,6 +2,7 @@
 
 #include "core/demo.h"
 #include "support/core/isolated_registry.h"
+#include "tests/support/render/recorded_display.h"
 
 namespace {
 
@@ -44,6 +45,7 @@ TEST(Effect, ZeroDeltaNeverExpires) {
 
 TEST(Effect, BaseExpiryRetiresThroughTheSequencer) {
   IsolatedRegistry isolated;  // no loading screen
+  rendertest::RecordedDisplay display;
   CDemo demo;
   CEffect* effect = new CEffect();
   effect->SetDuration(0.1f);

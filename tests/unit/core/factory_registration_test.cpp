@@ -1,8 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <iterator>
 #include <string>
 
 #include "core/effect_class.h"
+#include "tests/support/render/recorded_display.h"
 
 namespace {
 
@@ -10,13 +12,24 @@ namespace {
 // names an effect class, so each one is found only if its factory's static
 // initialiser ran.
 TEST(FactoryRegistration, EveryBuiltEffectClassIsFoundById) {
+  const rendertest::RecordedDisplay display;  // the effects make their resources
   struct Row {
     EffectClassId id;
     const char* name;
   };
-  const Row built[] = {{EffectClassId::Loading, "CLoading"}, {EffectClassId::Background, "CBackground"},
-                       {EffectClassId::QarnLogo, "CQarnLogo"}, {EffectClassId::UKLogo, "CUKLogo"},
-                       {EffectClassId::MainLogo, "CMainLogo"}, {EffectClassId::Arrow, "CArrow"}};
+  const Row built[] = {
+      {EffectClassId::Loading, "CLoading"},         {EffectClassId::Background, "CBackground"},
+      {EffectClassId::QarnLogo, "CQarnLogo"},       {EffectClassId::UKLogo, "CUKLogo"},
+      {EffectClassId::MainLogo, "CMainLogo"},       {EffectClassId::Logo08, "C08Logo"},
+      {EffectClassId::Strip, "CStrip"},             {EffectClassId::Logo3D, "C3DLogo"},
+      {EffectClassId::Arrow, "CArrow"},             {EffectClassId::LittleArrow, "CLittleArrow"},
+      {EffectClassId::VoxelCubes, "CVoxelCubes"},   {EffectClassId::Scroller, "CScroller"},
+      {EffectClassId::ZoomText, "CZoomText"},       {EffectClassId::RGBSplit, "CRGBSplit"},
+      {EffectClassId::Wireframe, "CWireframe"},     {EffectClassId::InfoText, "CInfoText"},
+  };
+  // Every id below None, each once.
+  ASSERT_EQ(std::size(built), static_cast<size_t>(EffectClassId::None));
+  for (size_t i = 0; i < std::size(built); ++i) ASSERT_EQ(built[i].id, static_cast<EffectClassId>(i));
   for (const Row& row : built) {
     CEffectClass* found = nullptr;
     for (CEffectClass* f = CEffectClass::registryHead; f; f = f->next) {

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <memory>
+
 #include "core/frame_clock.h"
 
 #include "app/keyboard.h"
@@ -34,17 +36,40 @@ TEST(FrameClock, StartRestartsTheMeasurement) {
 
 TEST(ScaledDelta, IsFourTimesTheDeltaWhileSpaceIsHeld) {
   ReleaseAllKeys();
+  FakeClock counter;
   frameDelta = 0.0123f;
-  SetSpeedUpKeyQuery(nullptr);
   OnKeyDown(vk::Space);
-  EXPECT_EQ(GetScaledDelta(), 0.0123f) << "no key is asked until one is handed in";
-  OnKeyUp(vk::Space);
-  SetSpeedUpKeyQuery(IsSpeedUpKeyHeld);
-  EXPECT_EQ(GetScaledDelta(), 0.0123f);
-  OnKeyDown(vk::Space);
-  EXPECT_EQ(GetScaledDelta(), static_cast<float>(0.0123f * 4.0));
-  OnKeyUp(vk::Space);
-  EXPECT_EQ(GetScaledDelta(), 0.0123f);
+  EXPECT_EQ(GetScaledDelta(), 0.0123f) << "a clock without the key never speeds up";
+  {
+    FrameClock windowed(counter, IsSpeedUpKeyHeld);
+    EXPECT_EQ(GetScaledDelta(), static_cast<float>(0.0123f * 4.0));
+    OnKeyUp(vk::Space);
+    EXPECT_EQ(GetScaledDelta(), 0.0123f);
+    OnKeyDown(vk::Space);
+  }
+  EXPECT_EQ(GetScaledDelta(), 0.0123f) << "the covered clock serves again, without the key";
+  ReleaseAllKeys();
+}
+
+// A run's clock covers the one before it while it lives; that one then
+// measures from the moment it serves again, not across the time covered.
+TEST(FrameClock, TheCoveredClockRestartsWhenTheRunsClockGoes) {
+  FakeClock outer;
+  {
+    FakeClock inner;
+    inner.Frame(40000);
+    EXPECT_FLOAT_EQ(frameDelta, 0.04f) << "the newest clock ticks";
+    outer.Advance(5000000);
+  }
+  outer.Frame(10000);
+  EXPECT_FLOAT_EQ(frameDelta, 0.01f);
+
+  // One that outlives a clock made after it: the newer one serves on.
+  auto older = std::make_unique<FakeClock>();
+  FakeClock newer;
+  older.reset();
+  newer.Frame(30000);
+  EXPECT_FLOAT_EQ(frameDelta, 0.03f);
 }
 
 TEST(Keyboard, RepeatStaysDownAndCodesWrapAt256) {

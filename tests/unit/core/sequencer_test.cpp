@@ -210,7 +210,7 @@ TEST_F(Sequencer, TheWholeTimelineRunsToItsEndAtAFixedStep) {
 
 TEST_F(Sequencer, SpaceBarRunsTheTimelineFourTimesFaster) {
   CDemo demo;
-  SetSpeedUpKeyQuery(IsSpeedUpKeyHeld);
+  FrameClock windowed(clock, IsSpeedUpKeyHeld);  // the clock of a run that reads the keys
   OnKeyDown(vk::Space);
   clock.Frame(250000);
   demo.RunFrame();

@@ -11,20 +11,17 @@
 #include "render/camera.h"
 #include "tests/support/effects/recorded_scene.h"
 #include "tests/support/effects/vertex_pairs.h"
+#include "tests/support/gfx/draw_states.h"
+#include "tests/support/core/case_name.h"
 
 namespace {
 
 using scenetest::Centre;
 using scenetest::RecordedDraw;
 
-class Arrow : public scenetest::RecordedScene {
- protected:
-  // As at program start: the tests below build "the first arrow of a run".
-  void SetUp() override {
-    RecordedScene::SetUp();
-    ArrowRandom.state = CRandom::kInitialState;
-  }
-};
+// The scene starts each test as at program start: the tests below build
+// "the first arrow of a run".
+class Arrow : public scenetest::RecordedScene {};
 
 // The direction of the step that leaves pair `step`.
 Vector3 StepDirection(const CArrow& arrow, int32_t step) {
@@ -105,6 +102,7 @@ TEST_F(Arrow, ArrowsOfARunShareOneGenerator) {
 }
 
 struct RevealCase {
+  const char* name;
   std::vector<float> deltas;
   int32_t revealedCount;
 };
@@ -126,14 +124,17 @@ TEST_P(ArrowReveal, TwoStepsEverySixtiethNeverPastTheEnd) {
 constexpr float kSixtieth = 1.0f / 60.0f;
 
 INSTANTIATE_TEST_SUITE_P(Deltas, ArrowReveal,
-                         ::testing::Values(RevealCase{{kSixtieth}, 4}, RevealCase{{0.01f}, 0},
-                                           RevealCase{{0.01f, 0.01f}, 4},
-                                           RevealCase{{kSixtieth, kSixtieth, kSixtieth}, 12},
-                                           RevealCase{{1.0f}, 240}, RevealCase{{34.0f}, 8160},
-                                           RevealCase{{34.14f}, 8188}, RevealCase{{1e6f}, 8188},
-                                           RevealCase{{1e30f}, 8188},
-                                           RevealCase{{std::numeric_limits<float>::infinity()}, 8188},
-                                           RevealCase{{30.0f, 30.0f, 30.0f}, 8188}));
+                         ::testing::Values(RevealCase{"OneSixtieth", {kSixtieth}, 4}, RevealCase{"TenMs", {0.01f}, 0},
+                                           RevealCase{"TwoTenMs", {0.01f, 0.01f}, 4},
+                                           RevealCase{"ThreeSixtieths", {kSixtieth, kSixtieth, kSixtieth}, 12},
+                                           RevealCase{"OneSecond", {1.0f}, 240},
+                                           RevealCase{"ThirtyFour", {34.0f}, 8160},
+                                           RevealCase{"PastTheEnd", {34.14f}, 8188},
+                                           RevealCase{"Million", {1e6f}, 8188},
+                                           RevealCase{"Huge", {1e30f}, 8188},
+                                           RevealCase{"Infinite", {std::numeric_limits<float>::infinity()}, 8188},
+                                           RevealCase{"ThreeLong", {30.0f, 30.0f, 30.0f}, 8188}),
+                         CaseName());
 
 TEST_F(Arrow, FirstStepDrawsTheHeadAtTheOriginAndAShortStrip) {
   CArrow arrow;
@@ -145,28 +146,24 @@ TEST_F(Arrow, FirstStepDrawsTheHeadAtTheOriginAndAShortStrip) {
   Device().ClearCalls();
   arrow.Render();
 
-  const std::vector<std::string> expected = {
-      "SetMatrix(Data\\FlatShaded.fx, g_mModel)",
-      "SetMatrix(Data\\FlatShaded.fx, g_mView)",
-      "SetMatrix(Data\\FlatShaded.fx, g_mProj)",
-      "SetMatrix(Data\\FlatShaded.fx, g_mModelView)",
-      "SetTechnique(Data\\FlatShaded.fx, RenderFlatShaded)",
-      "SetRenderState(CullMode, None)",
-      "SetVertexDeclaration(" + gfx::RecordingDevice::LabelOf(GetVertexLayout(PosCol).get()) + ")",
-      "Begin(Data\\FlatShaded.fx)",
-      "BeginPass(Data\\FlatShaded.fx, 0)",
-      "DrawPrimitiveUP(TriangleList, 1, 16)",
-      "DrawPrimitiveUP(TriangleStrip, 3, 16)",
-      "EndPass(Data\\FlatShaded.fx)",
-      "End(Data\\FlatShaded.fx)",
-  };
-  EXPECT_EQ(Device().CallStrings(), expected);
-  const std::vector<gfx::RecordedCall>& calls = Device().Calls();
-  ASSERT_EQ(calls.size(), expected.size());
-  EXPECT_EQ(calls[0].Floats(), std::vector<float>(Matrix4::Identity.Data(), Matrix4::Identity.Data() + 16));
-  EXPECT_EQ(calls[1].Floats(), std::vector<float>(camera->GetView().Data(), camera->GetView().Data() + 16));
-  EXPECT_EQ(calls[2].Floats(), std::vector<float>(camera->GetProjection().Data(), camera->GetProjection().Data() + 16));
-  EXPECT_EQ(calls[3].Floats(), calls[1].Floats()) << "the model is the identity: model x view is the view";
+  // Both draws flat-shaded, unculled, in the coloured layout, with the
+  // camera's view and projection and the identity as the model.
+  const std::vector<gfxtest::DrawState> states = gfxtest::DrawStates(Device().Calls());
+  ASSERT_EQ(states.size(), 2u);
+  using gfxtest::FloatsOf;
+  for (const gfxtest::DrawState& state : states) {
+    EXPECT_EQ(state.effect, "Data\\FlatShaded.fx");
+    EXPECT_EQ(state.technique, "RenderFlatShaded");
+    EXPECT_EQ(state.pass, 0);
+    EXPECT_EQ(state.renderStates, (gfxtest::StateValues{{"CullMode", "None"}}));
+    EXPECT_EQ(state.vertexDeclaration, gfx::RecordingDevice::LabelOf(GetVertexLayout(PosCol).get()));
+    EXPECT_EQ(state.Floats("g_mModel"), FloatsOf(Matrix4::Identity));
+    EXPECT_EQ(state.Floats("g_mView"), FloatsOf(camera->GetView()));
+    EXPECT_EQ(state.Floats("g_mProj"), FloatsOf(camera->GetProjection()));
+    EXPECT_EQ(state.Floats("g_mModelView"), FloatsOf(camera->GetView())) << "the model is the identity: model x view is the view";
+  }
+  EXPECT_EQ(states[0].draw.ToString(), "DrawPrimitiveUP(TriangleList, 1, 16)");
+  EXPECT_EQ(states[1].draw.ToString(), "DrawPrimitiveUP(TriangleStrip, 3, 16)");
 
   const std::vector<RecordedDraw> draws = Draws();
   ASSERT_EQ(draws.size(), 2u);

@@ -10,6 +10,7 @@
 #include "effects/background.h"
 #include "render/texture.h"
 #include "tests/support/effects/effect_scene.h"
+#include "tests/support/core/case_name.h"
 
 namespace {
 
@@ -30,6 +31,7 @@ std::vector<uint32_t> Alphas(const std::vector<RecordedDraw>& draws) {
 }
 
 struct AlphaCase {
+  const char* name;
   float reveal;
   std::vector<uint32_t> alphas;
 };
@@ -45,10 +47,12 @@ TEST_P(BackgroundAlphas, LayersFadeInOneAfterAnother) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Reveal, BackgroundAlphas,
-                         ::testing::Values(AlphaCase{0.0f, {0, 0, 0, 0, 0}}, AlphaCase{0.5f, {127, 63, 0, 0, 0}},
-                                           AlphaCase{1.0f, {255, 191, 127, 64, 16}},
-                                           AlphaCase{1.75f, {255, 255, 255, 128, 64}},
-                                           AlphaCase{500.0f, {255, 255, 255, 128, 64}}));
+                         ::testing::Values(AlphaCase{"None", 0.0f, {0, 0, 0, 0, 0}},
+                                           AlphaCase{"Half", 0.5f, {127, 63, 0, 0, 0}},
+                                           AlphaCase{"One", 1.0f, {255, 191, 127, 64, 16}},
+                                           AlphaCase{"OneAndThreeQuarters", 1.75f, {255, 255, 255, 128, 64}},
+                                           AlphaCase{"Long", 500.0f, {255, 255, 255, 128, 64}}),
+                         CaseName());
 
 TEST_F(Background, RevealGrowsThreeTenthsASecond) {
   CBackground* background = Start(127.0f);

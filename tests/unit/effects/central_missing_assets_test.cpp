@@ -16,41 +16,26 @@
 #include "render/camera.h"
 #include "tests/support/effects/recorded_scene.h"
 #include "tests/support/effects/scene_data.h"
+#include "tests/support/os/data_folder.h"
 
 namespace {
 
 constexpr TextureId kMissingLabel = TextureId::LeftO0;
-
-// Damaged copies of the "08" picture and of one label in place of the real
-// ones (the others stay those built in), for the life of the test program.
-class DamagedPictures {
- public:
-  DamagedPictures() : folder(std::filesystem::temp_directory_path() / ("kv_damaged_" + std::to_string(::getpid()))) {
-    std::filesystem::create_directories(folder);
-    for (const char* file : {"08.png", "left_o_0.png"}) std::ofstream(folder / file) << "!";
-    setenv("KELVANE_DATA", folder.c_str(), 1);
-  }
-  ~DamagedPictures() {
-    unsetenv("KELVANE_DATA");
-    std::error_code ignored;
-    std::filesystem::remove_all(folder, ignored);
-  }
-
- private:
-  std::filesystem::path folder;
-};
 
 class CentralSceneWithoutSomePictures : public scenetest::RecordedScene {
  protected:
   static void SetUpTestSuite() {
     // After the stand-in pictures, which it replaces.
     RecordedScene::SetUpTestSuite();
-    static DamagedPictures damaged;
+    // Damaged copies of the "08" picture and of one label in place of the
+    // real ones (the others stay those built in), for the test program.
+    static DataFolder damaged("damaged");
+    for (const char* file : {"08.png", "left_o_0.png"}) damaged.Write(file, "!");
     scenetest::PreloadEverything();
   }
 };
 
-TEST_F(CentralSceneWithoutSomePictures, FlyInWithoutItsPictureStillCarriesTheCamera) {
+TEST_F(CentralSceneWithoutSomePictures, FlyInWithoutPictureStillCarriesCamera) {
   ASSERT_EQ(GetTexture(TextureId::Logo08), nullptr);
   auto* logo = dynamic_cast<C08Logo*>(CreateEffect(EffectClassId::Logo08, 1.0f));
   demo->AddEffect(logo);
@@ -61,7 +46,7 @@ TEST_F(CentralSceneWithoutSomePictures, FlyInWithoutItsPictureStillCarriesTheCam
   EXPECT_EQ(GetCurrentCamera()->GetPosition().z, 120.0f) << "so the strip takes it over from there";
 }
 
-TEST_F(CentralSceneWithoutSomePictures, StripLeavesOutOnlyTheSegmentsWithoutALabel) {
+TEST_F(CentralSceneWithoutSomePictures, StripLeavesOutOnlyUnlabelledSegments) {
   ASSERT_EQ(GetTexture(kMissingLabel), nullptr);
   auto* strip = dynamic_cast<CStrip*>(CreateEffect(EffectClassId::Strip, 80.0f));
   demo->AddEffect(strip);

@@ -30,17 +30,8 @@ class CentralScene : public scenetest::RecordedScene {
   }
   void SetUp() override {
     RecordedScene::SetUp();
-    StripRandom.state = CRandom::kInitialState;
-    LittleArrowRandom.state = CRandom::kInitialState;
-    zoomTextStarted = false;
-    logoObjects.clear();
     demo->time = 30.0f;
     demo->timelineIndex = kFlyInRow;
-  }
-  void TearDown() override {
-    RecordedScene::TearDown();
-    zoomTextStarted = false;
-    logoObjects.clear();
   }
   void Frame(int64_t microseconds) {
     clock.Frame(microseconds);

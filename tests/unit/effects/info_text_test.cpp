@@ -12,6 +12,7 @@
 #include "platform/gfx/recording_device.h"
 #include "tests/support/effects/effect_scene.h"
 #include "tests/support/effects/scene_data.h"
+#include "tests/support/core/case_name.h"
 
 namespace {
 
@@ -78,6 +79,7 @@ TEST_F(InfoText, SixthPanelShowsNothingButStillFadesAndRetires) {
 }
 
 struct WipeCase {
+  const char* name;
   float fade;
   uint32_t leftAlpha;
   uint32_t rightAlpha;
@@ -87,7 +89,7 @@ void PrintTo(const WipeCase& c, std::ostream* out) { *out << "fade " << c.fade; 
 
 class InfoTextWipe : public InfoText, public ::testing::WithParamInterface<WipeCase> {};
 
-TEST_P(InfoTextWipe, LeftEdgeComesWithTheFirstUnitAndTheRightWithTheThird) {
+TEST_P(InfoTextWipe, LeftEdgeInFirstUnitRightInThird) {
   CInfoText* panel = Start();
   panel->fade = GetParam().fade;
   const std::vector<RecordedDraw> draws = RenderDraws(panel);
@@ -101,10 +103,12 @@ TEST_P(InfoTextWipe, LeftEdgeComesWithTheFirstUnitAndTheRightWithTheThird) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Fade, InfoTextWipe,
-                         ::testing::Values(WipeCase{-0.5f, 0, 0}, WipeCase{0.0f, 0, 0}, WipeCase{0.5f, 127, 0},
-                                           WipeCase{1.0f, 255, 0}, WipeCase{2.0f, 255, 0},
-                                           WipeCase{2.5f, 255, 127}, WipeCase{3.0f, 255, 255},
-                                           WipeCase{14.0f, 255, 255}));
+                         ::testing::Values(WipeCase{"BeforeStart", -0.5f, 0, 0}, WipeCase{"Start", 0.0f, 0, 0},
+                                           WipeCase{"Half", 0.5f, 127, 0},
+                                           WipeCase{"One", 1.0f, 255, 0}, WipeCase{"Two", 2.0f, 255, 0},
+                                           WipeCase{"TwoAndAHalf", 2.5f, 255, 127}, WipeCase{"Three", 3.0f, 255, 255},
+                                           WipeCase{"Fourteen", 14.0f, 255, 255}),
+                         CaseName());
 
 TEST_F(InfoText, HoldsWithoutLimit) {
   CInfoText* panel = Start(100.0f);
@@ -139,7 +143,7 @@ TEST_F(InfoText, RetiresOnlyBelowMinusOne) {
 // on the back buffer, after the picture went through the split.
 TEST_F(InfoText, SequencerDrawsItOnceAfterTheSplit) {
   demo->timelineIndex = TimelineRowCount;  // no rows of its own
-  demo->alwaysThroughSplit = true;         // so the split pass shows among the calls
+  demo->composer->alwaysOffScreen = true;         // so the split pass shows among the calls
   CInfoText* panel = Start();
   frameDelta = 0.25f;
   Device().ClearCalls();

@@ -11,6 +11,8 @@
 #include "render/camera.h"
 #include "tests/support/effects/effect_scene.h"
 #include "tests/support/effects/vertex_pairs.h"
+#include "tests/support/gfx/draw_states.h"
+#include "tests/support/core/case_name.h"
 
 namespace {
 
@@ -20,14 +22,8 @@ using scenetest::RecordedDraw;
 constexpr float kSixtieth = 1.0f / 60.0f;
 constexpr float kPi = 3.1415927f;
 
-class LittleArrow : public scenetest::EffectScene<CLittleArrow, EffectClassId::LittleArrow> {
- protected:
-  // As at program start: "the first little arrow of a run".
-  void SetUp() override {
-    EffectScene::SetUp();
-    LittleArrowRandom.state = CRandom::kInitialState;
-  }
-};
+// As at program start: "the first little arrow of a run".
+class LittleArrow : public scenetest::EffectScene<CLittleArrow, EffectClassId::LittleArrow> {};
 
 TEST_F(LittleArrow, ArrowsOfARunDrawTheirShapeFromOneGenerator) {
   CLittleArrow first(Vector3::Zero, 0.0f);
@@ -56,6 +52,7 @@ TEST_F(LittleArrow, OneMadeByTheRegistryDrawsNoRandomNumbersAndStillWorks) {
 }
 
 struct GrowthCase {
+  const char* name;
   std::vector<float> deltas;
   float length;
   int32_t vertexCount;
@@ -68,7 +65,7 @@ void PrintTo(const GrowthCase& c, std::ostream* out) {
 
 class LittleArrowGrowth : public LittleArrow, public ::testing::WithParamInterface<GrowthCase> {};
 
-TEST_P(LittleArrowGrowth, TwoHundredStepsASecondUpToFourHundred) {
+TEST_P(LittleArrowGrowth, TwoHundredStepsASecondUpTo400) {
   CLittleArrow arrow(Vector3(1.0f, 2.0f, 3.0f), 0.5f);
   arrow.SetDuration(8.0f);
   for (float dt : GetParam().deltas) arrow.Update(dt);
@@ -79,11 +76,14 @@ TEST_P(LittleArrowGrowth, TwoHundredStepsASecondUpToFourHundred) {
 std::vector<float> Frames(int count, float dt) { return std::vector<float>(static_cast<size_t>(count), dt); }
 
 INSTANTIATE_TEST_SUITE_P(Deltas, LittleArrowGrowth,
-                         ::testing::Values(GrowthCase{{kSixtieth}, 200.0f / 60.0f, 6},
-                                           GrowthCase{{0.004f}, 0.8f, 0}, GrowthCase{{0.01f}, 2.0f, 4},
-                                           GrowthCase{Frames(120, kSixtieth), 400.0f, 800},
-                                           GrowthCase{{2.0f}, 400.0f, 800}, GrowthCase{{1.9f, 7.0f}, 400.0f, 800},
-                                           GrowthCase{{1e30f}, 400.0f, 800}));
+                         ::testing::Values(GrowthCase{"OneSixtieth", {kSixtieth}, 200.0f / 60.0f, 6},
+                                           GrowthCase{"FourMs", {0.004f}, 0.8f, 0},
+                                           GrowthCase{"TenMs", {0.01f}, 2.0f, 4},
+                                           GrowthCase{"Sixtieths2s", Frames(120, kSixtieth), 400.0f, 800},
+                                           GrowthCase{"TwoSeconds", {2.0f}, 400.0f, 800},
+                                           GrowthCase{"TwoLong", {1.9f, 7.0f}, 400.0f, 800},
+                                           GrowthCase{"Huge", {1e30f}, 400.0f, 800}),
+                         CaseName());
 
 TEST_F(LittleArrow, GrowsFromItsBaseAlongItsHeadingWideningTowardTheTip) {
   for (float heading : {0.0f, kPi / 2.0f, kPi, -2.0f}) {
@@ -121,27 +121,25 @@ TEST_F(LittleArrow, DrawsHeadThenRibbonInHalfTransparentGrey) {
   ASSERT_EQ(arrow.vertexCount, 6);
   Device().ClearCalls();
   arrow.Render();
-  const std::vector<std::string> expected = {
-      "SetMatrix(Data\\FlatShaded.fx, g_mModel)",
-      "SetMatrix(Data\\FlatShaded.fx, g_mView)",
-      "SetMatrix(Data\\FlatShaded.fx, g_mProj)",
-      "SetMatrix(Data\\FlatShaded.fx, g_mModelView)",
-      "SetTechnique(Data\\FlatShaded.fx, RenderFlatShaded)",
-      "SetRenderState(ZEnable, true)",
-      "SetRenderState(ZWriteEnable, true)",
-      "SetRenderState(AlphaBlendEnable, true)",
-      "SetVertexDeclaration(" + gfx::RecordingDevice::LabelOf(GetVertexLayout(PosColTex).get()) + ")",
-      "Begin(Data\\FlatShaded.fx)",
-      "BeginPass(Data\\FlatShaded.fx, 0)",
-      "DrawPrimitiveUP(TriangleList, 1, 24)",
-      "DrawPrimitiveUP(TriangleStrip, 4, 24)",
-      "EndPass(Data\\FlatShaded.fx)",
-      "End(Data\\FlatShaded.fx)",
-  };
-  EXPECT_EQ(Device().CallStrings(), expected);
+  // Both draws flat-shaded, depth-tested and blended, in the coloured
+  // textured layout, through the camera.
+  const std::vector<gfxtest::DrawState> states = gfxtest::DrawStates(Device().Calls());
+  ASSERT_EQ(states.size(), 2u);
   CCamera* camera = GetCurrentCamera();
-  EXPECT_EQ(Device().Calls()[1].Floats(),
-            std::vector<float>(camera->GetView().Data(), camera->GetView().Data() + 16));
+  for (const gfxtest::DrawState& state : states) {
+    EXPECT_EQ(state.effect, "Data\\FlatShaded.fx");
+    EXPECT_EQ(state.technique, "RenderFlatShaded");
+    EXPECT_EQ(state.pass, 0);
+    EXPECT_EQ(state.renderStates,
+              (gfxtest::StateValues{{"ZEnable", "true"}, {"ZWriteEnable", "true"}, {"AlphaBlendEnable", "true"}}));
+    EXPECT_EQ(state.vertexDeclaration, gfx::RecordingDevice::LabelOf(GetVertexLayout(PosColTex).get()));
+    EXPECT_EQ(state.Floats("g_mView"), gfxtest::FloatsOf(camera->GetView()));
+    EXPECT_EQ(state.Floats("g_mProj"), gfxtest::FloatsOf(camera->GetProjection()));
+    EXPECT_EQ(state.Floats("g_mModel").size(), 16u);
+    EXPECT_EQ(state.Floats("g_mModelView").size(), 16u);
+  }
+  EXPECT_EQ(states[0].draw.ToString(), "DrawPrimitiveUP(TriangleList, 1, 24)");
+  EXPECT_EQ(states[1].draw.ToString(), "DrawPrimitiveUP(TriangleStrip, 4, 24)");
 
   // The head: its base across the second-to-last pair, its tip along the
   // ribbon toward the last pair, as long as its base is wide.

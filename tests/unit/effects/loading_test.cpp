@@ -200,7 +200,6 @@ TEST_F(Loading, WipeIsATriangleTipJoinedToAScreenWideBody) {
 }
 
 TEST_F(Loading, BuildsItsArrowsInOrderFromTheArrowGenerator) {
-  ArrowRandom.state = CRandom::kInitialState;
   CLoading* loading = Start();
   EXPECT_FLOAT_EQ(loading->arrows[0]->arrowScale, 1.0410850f);
   EXPECT_FLOAT_EQ(loading->arrows[1]->arrowScale, 1.0489433f);

@@ -10,6 +10,7 @@
 #include "effects/logo_08.h"
 #include "render/camera.h"
 #include "tests/support/effects/effect_scene.h"
+#include "tests/support/core/case_name.h"
 
 namespace {
 
@@ -34,13 +35,14 @@ void ExpectSameMatrix(const Matrix4& actual, const Matrix4& expected) {
 }
 
 struct FlyInCase {
+  const char* name;
   float dt;
   Vector3 position;
 };
 
 class Logo08FlyIn : public Logo08, public ::testing::WithParamInterface<FlyInCase> {};
 
-TEST_P(Logo08FlyIn, FirstFrameClosesOnTheSquareAndLooksStraightDown) {
+TEST_P(Logo08FlyIn, FirstFrameClosesInAndLooksStraightDown) {
   C08Logo* logo = Start();
   logo->Update(GetParam().dt);
   ExpectNear(logo->cameraPosition, GetParam().position, 1e-4f);
@@ -53,9 +55,10 @@ TEST_P(Logo08FlyIn, FirstFrameClosesOnTheSquareAndLooksStraightDown) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Deltas, Logo08FlyIn,
-                         ::testing::Values(FlyInCase{kSixtieth, Vector3(-56.0f, 5.6f, 297.33334f)},
-                                           FlyInCase{0.25f, Vector3(0.0f, 0.0f, 120.0f)},
-                                           FlyInCase{0.9f, Vector3(0.0f, 0.0f, 120.0f)}));
+                         ::testing::Values(FlyInCase{"OneSixtieth", kSixtieth, Vector3(-56.0f, 5.6f, 297.33334f)},
+                                           FlyInCase{"Quarter", 0.25f, Vector3(0.0f, 0.0f, 120.0f)},
+                                           FlyInCase{"NineTenths", 0.9f, Vector3(0.0f, 0.0f, 120.0f)}),
+                         CaseName());
 
 TEST_F(Logo08, SecondOfShortFramesCoversNearlyAllTheWay) {
   C08Logo* logo = Start();

@@ -17,6 +17,7 @@
 #include "render/scene_targets.h"
 #include "render/texture.h"
 #include "tests/support/effects/showcase_calls.h"
+#include "tests/support/os/data_folder.h"
 
 namespace showcasetest {
 namespace {
@@ -27,34 +28,18 @@ constexpr int32_t kChip = 6;
 constexpr int32_t kShip = 7;  // its mesh is damaged
 constexpr int32_t kKeys = 10; // its map is damaged
 
-// Damaged copies of a few assets in place of the real ones (the others
-// stay those built in), for the life of the test program.
-class DamagedAssets {
- public:
-  DamagedAssets() : folder(std::filesystem::temp_directory_path() / ("kv_damaged_" + std::to_string(::getpid()))) {
-    std::filesystem::create_directories(folder);
-    for (const char* file : {"xwing.x", "keys_AO.png", "PP_ColorBlurV.fx"}) std::ofstream(folder / file) << "!";
-    setenv("KELVANE_DATA", folder.c_str(), 1);
-  }
-  ~DamagedAssets() {
-    unsetenv("KELVANE_DATA");
-    std::error_code ignored;
-    std::filesystem::remove_all(folder, ignored);
-  }
-
- private:
-  std::filesystem::path folder;
-};
-
 class ShowcaseWithoutSomeAssets : public ShowcaseCalls {
  protected:
   static void SetUpTestSuite() {
-    static DamagedAssets damaged;
+    // Damaged copies of a few assets in place of the real ones (the others
+    // stay those built in), for the test program.
+    static DataFolder damaged("damaged");
+    for (const char* file : {"xwing.x", "keys_AO.png", "PP_ColorBlurV.fx"}) damaged.Write(file, "!");
     ShowcaseCalls::SetUpTestSuite();
   }
 };
 
-TEST_F(ShowcaseWithoutSomeAssets, AnObjectWithoutItsMeshOrMapIsLeftOutOfBothSweeps) {
+TEST_F(ShowcaseWithoutSomeAssets, ObjectWithoutMeshOrMapIsLeftOut) {
   ASSERT_EQ(GetMesh(logoObjectKinds[kShip].meshId), nullptr);
   ASSERT_EQ(GetTexture(logoObjectKinds[kKeys].textureId), nullptr);
   ASSERT_NE(GetMesh(logoObjectKinds[kKeys].meshId), nullptr);

@@ -17,6 +17,7 @@
 #include "render/scene_targets.h"
 #include "render/texture.h"
 #include "tests/support/effects/showcase_calls.h"
+#include "tests/support/core/case_name.h"
 
 namespace showcasetest {
 namespace {
@@ -67,7 +68,7 @@ TEST_F(ShowcaseObjects, ANewShowcaseStartsWithNoObjects) {
   EXPECT_TRUE(logoObjects.empty());
 }
 
-TEST_F(ShowcaseObjects, AnObjectAtExactlyZeroIsDrawnOnceMoreAndGoesInTheNextUpdate) {
+TEST_F(ShowcaseObjects, ObjectAtZeroDrawsOnceMoreThenGoes) {
   AddLogoObject(kChip, Vector3::Zero);
   showcase->Update(3.5f);
   AddLogoObject(kChip + 1, Vector3::Zero);
@@ -123,7 +124,7 @@ TEST_F(ShowcaseObjects, ThePictureIsLaidOverTheWholeScreenFromMinus64) {
             -1);
 }
 
-TEST_F(ShowcaseObjects, AfterTheBloomTheRegionIsWholeAndThePresentationReadsTheLastTarget) {
+TEST_F(ShowcaseObjects, AfterBloomRegionIsWholeAndLastTargetIsShown) {
   AddLogoObject(kChip, Vector3::Zero);
   const std::vector<std::string> calls = RenderCalls();
   const RendererState& r = GetRendererState();
@@ -153,7 +154,7 @@ void ExpectNear(const Vector3& a, const Vector3& b) {
   EXPECT_NEAR(a.z, b.z, 1e-4f);
 }
 
-TEST_F(ShowcaseObjects, EachObjectIsScaledTiltedTurnedAndMovedAndWearsItsKindsMap) {
+TEST_F(ShowcaseObjects, ObjectsAreScaledTiltedTurnedMovedAndMapped) {
   const float degree = 0.017453292f;
   struct Case {
     int32_t kind;
@@ -208,7 +209,7 @@ struct SweepCase {
 
 class ShowcaseSweeps : public ShowcaseCalls, public ::testing::WithParamInterface<SweepCase> {};
 
-TEST_P(ShowcaseSweeps, TheWireframeSweepNeedsTheOverlayAndTheBandAndLeavesFillAndAlphaTestAsBefore) {
+TEST_P(ShowcaseSweeps, WireframeNeedsOverlayAndBand) {
   const SweepCase& c = GetParam();
   if (c.music) {
     PlayLoudMusic();
@@ -247,11 +248,11 @@ TEST_P(ShowcaseSweeps, TheWireframeSweepNeedsTheOverlayAndTheBandAndLeavesFillAn
 }
 
 INSTANTIATE_TEST_SUITE_P(Conditions, ShowcaseSweeps,
-                         ::testing::Values(SweepCase{"OverlayAndMusic", true, true, true},
-                                           SweepCase{"OverlayInSilence", true, false, false},
-                                           SweepCase{"MusicWithoutOverlay", false, true, false},
+                         ::testing::Values(SweepCase{"Both", true, true, true},
+                                           SweepCase{"OverlayOnly", true, false, false},
+                                           SweepCase{"MusicOnly", false, true, false},
                                            SweepCase{"Neither", false, false, false}),
-                         [](const auto& param) { return std::string(param.param.name); });
+                         CaseName());
 
 }  // namespace
 }  // namespace showcasetest

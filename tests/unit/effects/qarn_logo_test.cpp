@@ -8,6 +8,7 @@
 #include "effects/qarn_logo.h"
 #include "render/texture.h"
 #include "tests/support/effects/effect_scene.h"
+#include "tests/support/core/case_name.h"
 
 namespace {
 
@@ -35,6 +36,7 @@ TEST_F(QarnLogo, CardsFollowTheirConstructionCount) {
 }
 
 struct WipeCase {
+  const char* name;
   float fade;
   uint32_t left, right;  // alpha bytes of the left and right edges
 };
@@ -62,10 +64,12 @@ TEST_P(QarnLogoWipe, AlphaRampsFromTheLeftEdgeToTheRight) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Fade, QarnLogoWipe,
-                         ::testing::Values(WipeCase{-0.5f, 0, 0}, WipeCase{0.0f, 0, 0}, WipeCase{1.0f / 120.0f, 2, 0},
-                                           WipeCase{0.5f, 127, 0}, WipeCase{1.0f, 255, 0},
-                                           WipeCase{1.5f, 255, 127}, WipeCase{2.0f, 255, 255},
-                                           WipeCase{7.0f, 255, 255}));
+                         ::testing::Values(WipeCase{"BeforeStart", -0.5f, 0, 0}, WipeCase{"Start", 0.0f, 0, 0},
+                                           WipeCase{"OneFrame", 1.0f / 120.0f, 2, 0},
+                                           WipeCase{"Half", 0.5f, 127, 0}, WipeCase{"One", 1.0f, 255, 0},
+                                           WipeCase{"OneAndAHalf", 1.5f, 255, 127}, WipeCase{"Two", 2.0f, 255, 255},
+                                           WipeCase{"Seven", 7.0f, 255, 255}),
+                         CaseName());
 
 TEST_F(QarnLogo, FadesInAtHalfSpeedAndHoldsPastTwo) {
   CQarnLogo* card = Start(6.0f);

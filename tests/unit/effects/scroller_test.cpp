@@ -91,7 +91,7 @@ TEST_F(Scroller, ACharacterOutsideTheSetIsDrawnAsTheSpace) {
   EXPECT_EQ(glyphs[3].mesh, Marker(scroller, ' '));
 }
 
-TEST_F(Scroller, TheLineFillsItsLengthAndContinuesWithTheFirstCharacterAfterTheLast) {
+TEST_F(Scroller, LineFillsItsLengthAndWrapsToTheFirstCharacter) {
   CScroller* scroller = StartWithMarkers();
   const std::string_view letters = "ABCDEFGHIJKLMNOP";
   Show(scroller, letters);

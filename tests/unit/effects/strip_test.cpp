@@ -16,6 +16,8 @@
 #include "render/camera.h"
 #include "support/core/isolated_registry.h"
 #include "tests/support/effects/effect_scene.h"
+#include "tests/support/gfx/draw_states.h"
+#include "tests/support/core/case_name.h"
 
 namespace {
 
@@ -26,21 +28,9 @@ constexpr float kRibPeriod = 0.016666668f;
 constexpr float kHalfTurn = 3.141575052390806f;
 
 // Each strip starts from the generators' program-start states, with no
-// objects on show and no zoom text.
+// objects on show and no zoom text (the scene's reset).
 class Strip : public scenetest::EffectScene<CStrip, EffectClassId::Strip> {
  protected:
-  void SetUp() override {
-    EffectScene::SetUp();
-    StripRandom.state = CRandom::kInitialState;
-    LittleArrowRandom.state = CRandom::kInitialState;
-    logoObjects.clear();
-    zoomTextStarted = false;
-  }
-  void TearDown() override {
-    logoObjects.clear();
-    zoomTextStarted = false;
-    EffectScene::TearDown();
-  }
   // The timeline runs it for 80 s.
   CStrip* Start(float duration = 80.0f) { return EffectScene::Start(duration); }
   int32_t TotalRibs(const CStrip& strip) const {
@@ -84,7 +74,7 @@ TEST_F(Strip, StartsWithFirstLabelsAndTheScoutTwoSecondsAhead) {
 
 // --- The script ---
 
-TEST(StripPath, StraightCommandLastsUntilItsSecondIsOverAndTheNextStraightSpawns) {
+TEST(StripPath, StraightLastsItsSecondThenTheNextOneSpawns) {
   PathFollower follower;
   int frames = 0;
   bool spawned = false;
@@ -148,7 +138,7 @@ TEST(StripPath, FollowerAtTheEndOfTheScriptStaysPut) {
   EXPECT_EQ(follower.stepIndex, StripCommandCount);
 }
 
-TEST_F(Strip, WholeScriptSpawnsAnArrowPerStraightRunAndPlacesEveryObjectKindInOrder) {
+TEST_F(Strip, ScriptSpawnsArrowPerStraightAndPlacesEveryKindInOrder) {
   CStrip* strip = Start();
   float lowest = strip->followTarget.y;
   bool headedBackUp = false;
@@ -235,6 +225,7 @@ TEST_F(Strip, PlacementBeyondTheFortiethIsIgnored) {
 // --- Ribs and segments ---
 
 struct RibCase {
+  const char* name;
   float dt;
   int32_t ribs;
 };
@@ -258,8 +249,10 @@ TEST_P(StripRibs, OneRibPerWholePeriodAllWhereTheHeadIs) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Deltas, StripRibs,
-                         ::testing::Values(RibCase{0.01f, 0}, RibCase{kRibPeriod, 1}, RibCase{0.025f, 1},
-                                           RibCase{0.05f, 2}, RibCase{0.1f, 6}));
+                         ::testing::Values(RibCase{"TenMs", 0.01f, 0}, RibCase{"OnePeriod", kRibPeriod, 1},
+                                           RibCase{"TwentyFiveMs", 0.025f, 1},
+                                           RibCase{"FiftyMs", 0.05f, 2}, RibCase{"Tenth", 0.1f, 6}),
+                         CaseName());
 
 TEST_F(Strip, SegmentOfNoneOrOneRibIsNotDrawn) {
   CStrip* strip = Start();
@@ -286,36 +279,32 @@ TEST_F(Strip, DrawsEachSegmentInIndexOrderWithItsLabel) {
   strip->ribCount[9] = 1;
   Device().ClearCalls();
   strip->Render();
-  const std::string layout = gfx::RecordingDevice::LabelOf(GetVertexLayout(PosColTex).get());
-  auto label = [&](size_t segment) {
-    return "SetTexture(Data\\FlatShaded.fx, g_txScene, " +
-           gfx::RecordingDevice::LabelOf(GetTexture(strip->labelId[segment])->texture.get()) + ")";
-  };
-  const std::vector<std::string> expected = {
-      "SetMatrix(Data\\FlatShaded.fx, g_mModel)",
-      "SetMatrix(Data\\FlatShaded.fx, g_mView)",
-      "SetMatrix(Data\\FlatShaded.fx, g_mProj)",
-      "SetMatrix(Data\\FlatShaded.fx, g_mModelView)",
-      "SetTechnique(Data\\FlatShaded.fx, RenderFlatShadedTextured)",
-      "SetRenderState(ZEnable, true)",
-      "SetRenderState(ZWriteEnable, true)",
-      "SetRenderState(CullMode, None)",
-      "SetRenderState(AlphaBlendEnable, true)",
-      "SetVertexDeclaration(" + layout + ")",
-      label(2),
-      "Begin(Data\\FlatShaded.fx)",
-      "BeginPass(Data\\FlatShaded.fx, 0)",
-      "DrawPrimitiveUP(TriangleStrip, 16, 24)",
-      "EndPass(Data\\FlatShaded.fx)",
-      "End(Data\\FlatShaded.fx)",
-      label(5),
-      "Begin(Data\\FlatShaded.fx)",
-      "BeginPass(Data\\FlatShaded.fx, 0)",
-      "DrawPrimitiveUP(TriangleStrip, 6, 24)",
-      "EndPass(Data\\FlatShaded.fx)",
-      "End(Data\\FlatShaded.fx)",
-  };
-  EXPECT_EQ(Device().CallStrings(), expected);
+  // Segments 2 and 5, each with its own label, textured and unculled
+  // through the camera; the one of a single rib is left out.
+  const std::vector<gfxtest::DrawState> states = gfxtest::DrawStates(Device().Calls());
+  ASSERT_EQ(states.size(), 2u);
+  CCamera* camera = GetCurrentCamera();
+  const size_t segments[] = {2, 5};
+  for (size_t i = 0; i < states.size(); ++i) {
+    SCOPED_TRACE(i);
+    const gfxtest::DrawState& state = states[i];
+    EXPECT_EQ(state.effect, "Data\\FlatShaded.fx");
+    EXPECT_EQ(state.technique, "RenderFlatShadedTextured");
+    EXPECT_EQ(state.pass, 0);
+    EXPECT_EQ(state.renderStates, (gfxtest::StateValues{{"ZEnable", "true"},
+                                               {"ZWriteEnable", "true"},
+                                               {"CullMode", "None"},
+                                               {"AlphaBlendEnable", "true"}}));
+    EXPECT_EQ(state.vertexDeclaration, gfx::RecordingDevice::LabelOf(GetVertexLayout(PosColTex).get()));
+    EXPECT_EQ(state.Floats("g_mView"), gfxtest::FloatsOf(camera->GetView()));
+    EXPECT_EQ(state.Floats("g_mModel").size(), 16u);
+    EXPECT_EQ(state.Floats("g_mProj").size(), 16u);
+    EXPECT_EQ(state.Floats("g_mModelView").size(), 16u);
+    EXPECT_EQ(state.Texture("g_txScene"),
+              gfx::RecordingDevice::LabelOf(GetTexture(strip->labelId[segments[i]])->texture.get()));
+  }
+  EXPECT_EQ(states[0].draw.ToString(), "DrawPrimitiveUP(TriangleStrip, 16, 24)");
+  EXPECT_EQ(states[1].draw.ToString(), "DrawPrimitiveUP(TriangleStrip, 6, 24)");
   const RecordedDraw first = Draws().at(0);
   ASSERT_EQ(first.floats.size(), 18u * 6u);
   for (size_t v = 0; v < 18; ++v) {
@@ -448,6 +437,7 @@ TEST_F(Strip, CameraHoversOverTheHeadLooksStraightDownAndSways) {
 }
 
 struct LongFrameCase {
+  const char* name;
   bool ending;
   float dt;
   float height;
@@ -459,7 +449,7 @@ void PrintTo(const LongFrameCase& c, std::ostream* out) {
 
 class StripLongFrame : public Strip, public ::testing::WithParamInterface<LongFrameCase> {};
 
-TEST_P(StripLongFrame, CameraHeightEasesWithoutOvershooting) {
+TEST_P(StripLongFrame, CameraHeightEasesWithoutOvershoot) {
   CStrip* strip = Start(GetParam().ending ? 0.0f : 80.0f);
   strip->Update(GetParam().dt);
   ASSERT_EQ(strip->ending, GetParam().ending);
@@ -472,10 +462,12 @@ TEST_P(StripLongFrame, CameraHeightEasesWithoutOvershooting) {
 
 INSTANTIATE_TEST_SUITE_P(
     Deltas, StripLongFrame,
-    ::testing::Values(LongFrameCase{false, 0.1f, 120.0f + (8.0f - 120.0f) * 0.8f},
-                      LongFrameCase{false, 0.125f, 8.0f}, LongFrameCase{false, 10.0f, 8.0f},
-                      LongFrameCase{true, 0.1f, 120.0f + (0.25f - 120.0f) * 0.6f},
-                      LongFrameCase{true, 10.0f, 0.25f}));
+    ::testing::Values(LongFrameCase{"RunningTenth", false, 0.1f, 120.0f + (8.0f - 120.0f) * 0.8f},
+                      LongFrameCase{"RunningEighth", false, 0.125f, 8.0f},
+                      LongFrameCase{"RunningTen", false, 10.0f, 8.0f},
+                      LongFrameCase{"EndingTenth", true, 0.1f, 120.0f + (0.25f - 120.0f) * 0.6f},
+                      LongFrameCase{"EndingTen", true, 10.0f, 0.25f}),
+    CaseName());
 
 TEST_F(Strip, AfterTheScriptNoRibsNoArrowsButTheCameraGoesOn) {
   CStrip* strip = Start();

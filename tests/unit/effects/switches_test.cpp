@@ -85,7 +85,7 @@ TEST_F(Switches, EachClassIsMadeByItsIdUnderItsNameAndAddsNothingToAnEffect) {
   EXPECT_NE(dynamic_cast<CWireframe*>(std::unique_ptr<CEffect>(CreateEffect(EffectClassId::Wireframe, 1.0f)).get()), nullptr);
 }
 
-TEST_F(Switches, OnFromConstructionToDestructionAndTheFirstOfTwoDestroyedTurnsItOff) {
+TEST_F(Switches, OnWhileOneLivesAndTheFirstOfTwoDestroyedTurnsItOff) {
   for (const SwitchCase& c : kSwitches) {
     SCOPED_TRACE(c.name);
     ASSERT_FALSE(c.on(*demo));

@@ -8,6 +8,7 @@
 #include "core/effect_class.h"
 #include "effects/uk_logo.h"
 #include "tests/support/effects/effect_scene.h"
+#include "tests/support/core/case_name.h"
 
 namespace {
 
@@ -93,6 +94,7 @@ TEST_F(UKLogo, ExpiringBeforeItsFirstFrameStillEnds) {
 }
 
 struct OutroAlphaCase {
+  const char* name;
   float scale;
   uint32_t alpha;
 };
@@ -109,8 +111,10 @@ TEST_P(UKLogoOutroAlpha, FadesWithTheSquareRootOfItsScale) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Scale, UKLogoOutroAlpha,
-                         ::testing::Values(OutroAlphaCase{1.0f, 229}, OutroAlphaCase{4.0f, 204},
-                                           OutroAlphaCase{25.0f, 127}, OutroAlphaCase{100.0f, 0},
-                                           OutroAlphaCase{400.0f, 0}));
+                         ::testing::Values(OutroAlphaCase{"One", 1.0f, 229}, OutroAlphaCase{"Four", 4.0f, 204},
+                                           OutroAlphaCase{"TwentyFive", 25.0f, 127},
+                                           OutroAlphaCase{"Hundred", 100.0f, 0},
+                                           OutroAlphaCase{"FourHundred", 400.0f, 0}),
+                         CaseName());
 
 }  // namespace

@@ -85,7 +85,7 @@ std::vector<SliceWork> SliceWorkOf(const std::vector<RecordedCall>& calls, const
   return slices;
 }
 
-TEST_F(VoxelCubes, EverySliceIsClearedOpaqueBlackThenComputedAndTheTargetIsRestored) {
+TEST_F(VoxelCubes, EachSliceClearedBlackThenComputedThenTargetRestored) {
   CVoxelCubes* cubes = Start(5.0f);
   Device().ClearCalls();
   const std::string before = RecordingDevice::LabelOf(Device().CurrentRenderTarget().get());
@@ -123,7 +123,7 @@ TEST_F(VoxelCubes, TheSliceQuadCoversTheTargetAndCarriesTheDepth) {
   }
 }
 
-TEST_F(VoxelCubes, WithoutAPassEverySliceStaysClearedAndNothingElseIsDrawnIntoIt) {
+TEST_F(VoxelCubes, WithoutAPassSlicesStayClearedAndGetNothingElse) {
   CVoxelCubes* cubes = Start(5.0f);
   // A program without the voxel technique: Begin gives no pass.
   cubes->voxelProgram = GetShader(ShaderId::FlatShaded);

@@ -17,6 +17,7 @@
 #include "render/camera.h"
 #include "tests/support/effects/effect_scene.h"
 #include "tests/support/effects/scene_data.h"
+#include "tests/support/core/case_name.h"
 
 namespace {
 
@@ -48,11 +49,6 @@ Matrix4 Product(const Matrix4& first, const Matrix4& then) {
 
 class ZoomText : public scenetest::EffectScene<CZoomText, EffectClassId::ZoomText> {
  protected:
-  void SetUp() override {
-    EffectScene::SetUp();
-    zoomTextStarted = false;
-  }
-
   // For the built-in 35 s.
   CZoomText* Start() { return EffectScene::Start(35.0f); }
 
@@ -122,9 +118,11 @@ TEST_F(ZoomText, FirstFrameShowsTheFirstImageStillFarBelowOverOrange) {
   EXPECT_EQ((std::vector<float>{v[18], v[19], v[22], v[23]}), (std::vector<float>{64.0f, -64.0f, 1.0f, 1.0f}));
 }
 
+constexpr const char* kHoldDeltaNames[] = {"TenMs", "OneSixtieth", "Half"};
+
 class ZoomTextHold : public ZoomText, public ::testing::WithParamInterface<float> {};
 
-TEST_P(ZoomTextHold, ShortHoldEndsAfterOneFrameAndTheZoomMovesInTheNext) {
+TEST_P(ZoomTextHold, ShortHoldEndsAfterAFrameZoomMovesNext) {
   const float dt = GetParam();
   CZoomText* zoom = Start();
   Frame(zoom, dt);
@@ -137,7 +135,8 @@ TEST_P(ZoomTextHold, ShortHoldEndsAfterOneFrameAndTheZoomMovesInTheNext) {
   EXPECT_EQ(zoom->scaleClock, 0.75f * dt);
 }
 
-INSTANTIATE_TEST_SUITE_P(Delta, ZoomTextHold, ::testing::Values(0.01f, 1.0f / 60.0f, 0.5f));
+INSTANTIATE_TEST_SUITE_P(Delta, ZoomTextHold, ::testing::Values(0.01f, 1.0f / 60.0f, 0.5f),
+                         [](const auto& info) { return std::string(kHoldDeltaNames[info.index]); });
 
 TEST_F(ZoomText, TurnAndPanArriveBeforeTheScaleAndTheStageWaitsForBoth) {
   CZoomText* zoom = Start();
@@ -171,6 +170,7 @@ TEST_F(ZoomText, CurvesRiseAsTheFourthAndEighthPowersOfAHalfCosine) {
 }
 
 struct StageCase {
+  const char* name;
   uint32_t stage;
   uint32_t clearColour;
   std::vector<int32_t> images;  // drawn, in order, whatever the progress
@@ -180,7 +180,7 @@ void PrintTo(const StageCase& c, std::ostream* out) { *out << "stage " << c.stag
 
 class ZoomTextStage : public ZoomText, public ::testing::WithParamInterface<StageCase> {};
 
-TEST_P(ZoomTextStage, ClearsToItsColourAndDrawsOnlyLayersOfTheTableWithAnImage) {
+TEST_P(ZoomTextStage, ClearsToItsColourAndDrawsLayersWithAnImage) {
   const StageCase& c = GetParam();
   CZoomText* zoom = Start();
   zoom->EnterStage(c.stage);
@@ -200,9 +200,11 @@ TEST_P(ZoomTextStage, ClearsToItsColourAndDrawsOnlyLayersOfTheTableWithAnImage) 
 
 INSTANTIATE_TEST_SUITE_P(
     Stages, ZoomTextStage,
-    ::testing::Values(StageCase{0, kZoomOrange, {211, 212}}, StageCase{1, kZoomOrange, {211, 212, 213}},
-                      StageCase{2, kZoomWhite, {212, 213}}, StageCase{3, kZoomOrange, {213}},
-                      StageCase{4, kZoomOrange, {}}));
+    ::testing::Values(StageCase{"Stage0", 0, kZoomOrange, {211, 212}},
+                      StageCase{"Stage1", 1, kZoomOrange, {211, 212, 213}},
+                      StageCase{"Stage2", 2, kZoomWhite, {212, 213}}, StageCase{"Stage3", 3, kZoomOrange, {213}},
+                      StageCase{"Stage4", 4, kZoomOrange, {}}),
+    CaseName());
 
 TEST_F(ZoomText, LastStageStaysAndDrawsOnlyItsBackground) {
   CZoomText* zoom = Start();
@@ -215,7 +217,7 @@ TEST_F(ZoomText, LastStageStaysAndDrawsOnlyItsBackground) {
 
 class ZoomTextMatrices : public ::testing::TestWithParam<uint32_t> {};
 
-TEST_P(ZoomTextMatrices, ZoomRunsFromTheIdentityToTheNextLayersInverse) {
+TEST_P(ZoomTextMatrices, ZoomRunsFromIdentityToNextLayersInverse) {
   const ZoomLayer& current = ZoomLayers[GetParam()];
   const ZoomLayer& next = ZoomLayers[GetParam() + 1];
   EXPECT_EQ(RelativeDifference(ZoomMatrix(current, next, 0.0f, 0.0f), Matrix4::Identity), 0.0f);
@@ -223,7 +225,8 @@ TEST_P(ZoomTextMatrices, ZoomRunsFromTheIdentityToTheNextLayersInverse) {
   EXPECT_LT(RelativeDifference(Product(LayerMatrix(next), end), Matrix4::Identity), 1e-5f);
 }
 
-INSTANTIATE_TEST_SUITE_P(Stages, ZoomTextMatrices, ::testing::Values(0u, 1u, 2u, 3u));
+INSTANTIATE_TEST_SUITE_P(Stages, ZoomTextMatrices, ::testing::Values(0u, 1u, 2u, 3u),
+                         [](const auto& info) { return "Stage" + std::to_string(info.param); });
 
 TEST(ZoomLayerMatrix, TurnsThenScalesThenMoves) {
   const Matrix4 m = LayerMatrix(ZoomLayers[2]);

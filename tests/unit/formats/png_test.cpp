@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <string>
 #include <vector>
 
 #include "platform/formats/png_decoder.h"
@@ -148,6 +149,53 @@ TEST(PngDecoder, PicturesLargerThanTheLimitGiveNone) {
   wide.samples.resize(8192);
   png = pngwrite::Encode(wide);
   EXPECT_TRUE(formats::DecodePng(png.data(), png.size()));
+}
+
+// A small file can stand for a picture of gigabytes: the number of pixels is
+// bounded before anything is decoded, and the message says by what.
+TEST(PngDecoder, PicturesOfTooManyPixelsGiveNoneAndSaySo) {
+  pngwrite::Image big;
+  big.width = 4097;
+  big.height = 4096;
+  big.colourType = pngwrite::Grey;
+  big.bitDepth = 1;
+  big.samples.assign(size_t{big.width} * big.height, 0);
+  std::vector<uint8_t> png = pngwrite::Encode(big);
+  ASSERT_FALSE(png.empty());
+  std::string why;
+  EXPECT_FALSE(formats::DecodePng(png.data(), png.size(), &why));
+  EXPECT_EQ(why, "picture too large (4097 x 4096; at most 16 million pixels)");
+  // Noise, so the file is not so small that it reads as cut off.
+  big.width = 4096;
+  big.samples.resize(size_t{big.width} * big.height);
+  uint32_t seed = 4096;
+  for (uint16_t& sample : big.samples) sample = (seed = seed * 1664525 + 1013904223) >> 31;
+  png = pngwrite::Encode(big);
+  EXPECT_TRUE(formats::DecodePng(png.data(), png.size())) << "the bound itself is taken";
+}
+
+// Flat pictures compress close to deflate's limit: the check for a file too
+// short for its picture must count the file's own samples, not the four of
+// the decoded pixels.
+TEST(PngDecoder, FlatPicturesOfFewerChannelsDecode) {
+  const struct {
+    const char* name;
+    ColourType type;
+    uint32_t samplesPerPixel;
+  } cases[] = {{"grey", pngwrite::Grey, 1}, {"grey and alpha", pngwrite::GreyAlpha, 2}, {"RGB", pngwrite::Rgb, 3}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    pngwrite::Image flat;
+    flat.width = 1024;
+    flat.height = 1024;
+    flat.colourType = c.type;
+    flat.bitDepth = 8;
+    flat.samples.assign(size_t{flat.width} * flat.height * c.samplesPerPixel, 0);
+    std::vector<uint8_t> png = pngwrite::Encode(flat);
+    ASSERT_FALSE(png.empty());
+    std::string why;
+    EXPECT_TRUE(formats::DecodePng(png.data(), png.size(), &why)) << why << " (" << png.size() << " bytes)";
+  }
 }
 
 }  // namespace

@@ -316,6 +316,38 @@ TEST(XFileMeshes, VertexColoursBecomeArgbAndDefaultToWhite) {
   EXPECT_EQ(out.vertices[2].colour, 0x40FF8000u);
 }
 
+// One triangle inside frames nested `depth` deep, each moving it by 1 in x.
+xwrite::Scene NestedFrames(size_t depth) {
+  xwrite::Mesh m;
+  m.positions = {{0, 0, 0}, {1, 0, 0}, {0, 1, 0}};
+  m.faces = {{0, 1, 2}};
+  xwrite::Frame frame{"f", xwrite::Translation(1, 0, 0), {m}, {}};
+  for (size_t i = 1; i < depth; ++i) {
+    xwrite::Frame outer{"f", xwrite::Translation(1, 0, 0), {}, {}};
+    outer.children.push_back(std::move(frame));
+    frame = std::move(outer);
+  }
+  xwrite::Scene scene;
+  scene.frames.push_back(std::move(frame));
+  return scene;
+}
+
+// Deep hierarchies are read whole, without the call stack growing with them;
+// past the reader's bound the message says what the bound is.
+TEST(XFileFrames, DeepNestingLoadsAndTooDeepSaysTheLimit) {
+  for (Encoding e : {Encoding::Text, Encoding::Binary}) {
+    std::optional<XFileMesh> deep = Load(xwrite::Write(NestedFrames(256), e));
+    ASSERT_TRUE(deep) << "encoding " << static_cast<int>(e);
+    EXPECT_FLOAT_EQ(deep->mesh.vertices[0].position[0], 256.0f) << "every frame's move applies";
+
+    const std::vector<uint8_t> tooDeep = xwrite::Write(NestedFrames(1025), e);
+    std::string why;
+    EXPECT_FALSE(LoadXFileMesh(tooDeep.data(), tooDeep.size(), &why));
+    EXPECT_EQ(why, "frames nested more than 1024 deep");
+    EXPECT_TRUE(Load(xwrite::Write(NestedFrames(1024), e))) << "the bound itself is taken";
+  }
+}
+
 TEST(XFileFixture, HandWrittenTextFileLoads) {
   const char* root = std::getenv("KV_SOURCE_DIR");
   ASSERT_NE(root, nullptr);
@@ -398,10 +430,6 @@ const std::vector<Damage>& Damages() {
        [](xwrite::Scene& s) {
          FirstMesh(s).colours = {{0, {1, 1, 1, 1}}};
          FirstMesh(s).colourCount = 2;
-       }},
-      {"frames nested two hundred deep",
-       [](xwrite::Scene& s) {
-         for (int i = 0; i < 200; ++i) s.frames = {{"deep", std::nullopt, {}, s.frames}};
        }},
   };
   return damages;

@@ -24,7 +24,7 @@ class DisplayStartUpTest : public ::testing::Test {
   gfx::RecordingDevice* device = nullptr;
 };
 
-TEST_F(DisplayStartUpTest, SetsTheStartUpStatesInOrderThenLoadsTheProgramAndTheLayouts) {
+TEST_F(DisplayStartUpTest, SetsStatesInOrderThenLoadsProgramAndLayouts) {
   const std::vector<std::string> calls = device->CallStrings();
   const std::vector<std::string> expected = {
       "SetRenderState(CullMode, CW)",
@@ -106,9 +106,6 @@ TEST_F(DisplayStartUpTest, ProgramsLoadFromResourcesByIdOnly) {
 TEST(DisplayTeardown, IsSafeWithoutAStartUpAndLeavesNothingBehind) {
   DisplayTeardown();
   EXPECT_EQ(GetDevice(), nullptr);
-  EXPECT_FALSE(DeviceBeginScene());
-  DeviceClearColor(0);
-  DevicePresent();
   EXPECT_EQ(GetVertexLayout(PosCol), nullptr);
   EXPECT_EQ(shared2DProgram, nullptr);
 }

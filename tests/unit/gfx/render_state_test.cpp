@@ -19,7 +19,7 @@ TEST(RenderStateBlock, StartsAtTheDeviceDefaults) {
   EXPECT_EQ(d.Get(RenderState::FillMode), static_cast<uint32_t>(Fill::Solid));
 }
 
-TEST(RenderStateBlock, EveryStateKeepsItsOwnValueAndIgnoresValuesItDoesNotHave) {
+TEST(RenderStateBlock, EachStateKeepsItsValueAndIgnoresOnesItLacks) {
   // The largest value of each state, set one by one: none may spill into another.
   const uint32_t largest[kRenderStateCount] = {1, 1, 1, 3, 3, 1, 255, 7, 2, 1, 1};
   RenderStateBlock block;

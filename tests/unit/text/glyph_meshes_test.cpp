@@ -262,15 +262,17 @@ TEST(GlyphMeshesWithoutAFace, AFileThatIsNoFontGivesNoLetters) {
 }
 
 // fontconfig pointed at a configuration that names no font folder: no face
-// is found and no letters are built.
-TEST(GlyphMeshesWithoutAFace, NoInstalledFontGivesNoLetters) {
+// is found, no letters are built, and one line names the faces looked for.
+TEST(GlyphMeshesWithoutAFace, NoInstalledFontGivesNoLettersAndSaysWhatWasLookedFor) {
   const std::filesystem::path config = std::filesystem::temp_directory_path() / "kv_no_fonts.conf";
   std::ofstream(config) << "<?xml version=\"1.0\"?>\n<fontconfig></fontconfig>\n";
   const char* previous = std::getenv("FONTCONFIG_FILE");
   const std::string kept = previous ? previous : "";
   setenv("FONTCONFIG_FILE", config.c_str(), 1);
   const std::optional<FontFace> face = FindLetterFace();
+  ::testing::internal::CaptureStderr();
   const std::vector<GlyphMesh> meshes = BuildLetterMeshes("AB", kShape);
+  const std::string errors = ::testing::internal::GetCapturedStderr();
   if (previous) {
     setenv("FONTCONFIG_FILE", kept.c_str(), 1);
   } else {
@@ -279,6 +281,9 @@ TEST(GlyphMeshesWithoutAFace, NoInstalledFontGivesNoLetters) {
   std::filesystem::remove(config);
   EXPECT_FALSE(face.has_value()) << face->path;
   EXPECT_TRUE(meshes.empty());
+  EXPECT_EQ(errors,
+            "kelvane: no font for the scroller's letters: none of Impact, Roboto Condensed, Open Sans Condensed, "
+            "Liberation Sans Narrow, Yanone Kaffeesatz (bold or heavier) is installed; the scroller draws nothing\n");
 }
 
 }  // namespace

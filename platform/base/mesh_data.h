@@ -1,6 +1,9 @@
 #pragma once
+#include <cstddef>
 #include <cstdint>
 #include <vector>
+
+#include "platform/base/vertex_element.h"
 
 namespace gfx {
 
@@ -11,6 +14,13 @@ struct MeshVertex {
   float normal[3];
   float uv[2];
   uint32_t colour;  // 0xAARRGGBB; opaque white when the file has no colours
+};
+
+inline constexpr VertexElement kMeshElements[] = {
+    {offsetof(MeshVertex, position), VertexType::Float3, VertexUsage::Position, 0},
+    {offsetof(MeshVertex, normal), VertexType::Float3, VertexUsage::Normal, 0},
+    {offsetof(MeshVertex, uv), VertexType::Float2, VertexUsage::TexCoord, 0},
+    {offsetof(MeshVertex, colour), VertexType::Colour, VertexUsage::Colour, 0},
 };
 
 struct MeshData {

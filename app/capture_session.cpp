@@ -1,0 +1,155 @@
+#include "app/capture_session.h"
+
+#include <string>
+
+#include "app/display.h"
+#include "app/output_paths.h"
+#include "platform/os/report.h"
+
+namespace {
+
+// A whole run is about 155 s, loading included; an effect played alone
+// follows loading and its wipe, about 4 s. A run still going ten minutes
+// after that has lost its way and must not hang a capture.
+constexpr double kPresentationLength = 155.0;
+constexpr double kLoadingLength = 4.0;
+constexpr double kOverrun = 600.0;
+
+double PlannedLength(const PlayOptions& play) {
+  return play.effect == EffectClassId::None ? kPresentationLength : kLoadingLength + play.seconds;
+}
+
+}  // namespace
+
+CaptureSession::CaptureSession(const CaptureOptions& options, const PlayOptions& play)
+    : options(options), play(play), frames(options) {}
+
+CaptureSession::~CaptureSession() {
+  video.reset();
+  DisplayTeardown();
+}
+
+bool CaptureSession::Open() {
+  std::string error;
+  if ((!options.videoPath.empty() && !CheckVideoPath(options.videoPath, error)) ||
+      (!options.framesFolder.empty() && !PrepareFramesFolder(options.framesFolder, error))) {
+    os::Report(error);
+    return false;
+  }
+  InitSound();
+  if (!DisplayStartUpHeadless(options.display)) {
+    os::Report("cannot create an OpenGL context without a display (EGL with Mesa is needed)");
+    return false;
+  }
+  width = GetDevice()->BackBufferWidth();
+  height = GetDevice()->BackBufferHeight();
+  if (!options.videoPath.empty()) {
+    video = std::make_unique<VideoWriter>(options.videoPath, width, height, options.fps);
+    if (!video->Start()) return false;
+  }
+  timings.emplace(options.timingsPath);
+  return options.timingsPath.empty() || timings->Wanted();
+}
+
+int CaptureSession::Run() {
+  int exitCode = RunFrames();
+  if (video && exitCode == 0) {
+    const double videoStart = static_cast<double>(firstFrame) / options.fps;
+    if (!video->Finish(musicStart >= 0, musicStart - videoStart, framesRun - firstFrame)) exitCode = 1;
+  }
+  if (video && exitCode != 0) video->Abandon();
+  return exitCode;
+}
+
+int CaptureSession::RunFrames() {
+  FixedStepRun run(options.fps, play);
+  if (play.start) run.SkipTo(*play.start);
+  firstFrame = run.Frames();
+  if (frames.Wanted() && frames.FirstFrame() < firstFrame) {
+    os::Report("'--at-frame " + std::to_string(frames.FirstFrame()) + "' lies before '--start', at frame " +
+               std::to_string(firstFrame));
+    return 2;
+  }
+  Progress progress(firstFrame, static_cast<long>(PlannedLength(play) * options.fps));
+  bool ok = StepFrames(run, progress);
+  while (ok && !travelling.empty()) ok = WriteOldest();
+  if (ok && frames.Wanted() && !frames.AllWritten(run.Frames() - 1)) {
+    os::Report("some frames asked for lie past the end of the presentation (" + std::to_string(run.Frames()) +
+               " frames, timeline " + std::to_string(run.Demo().time) + " s)");
+    ok = false;
+  }
+  if (ok) progress.Done(run.Frames());
+  musicStart = run.MusicStart();
+  framesRun = run.Frames();
+  return ok ? 0 : 1;
+}
+
+bool CaptureSession::StepFrames(FixedStepRun& run, Progress& progress) {
+  const CDemo& demo = run.Demo();
+  const double longest = PlannedLength(play) + kOverrun;
+  const long lastFrame = static_cast<long>(longest * options.fps);
+  // A video, or timings without pictures, take every frame; otherwise the
+  // run ends with the last picture asked for.
+  const bool toTheEnd = video || (!frames.Wanted() && timings->Wanted());
+  while (!endRequested) {
+    const long frame = run.Frames();
+    if (frame > lastFrame) {
+      os::Report("the presentation did not end after " + std::to_string(static_cast<int>(longest)) + " s");
+      return false;
+    }
+    const float timeBefore = demo.time;
+    const bool picture = frames.Wanted() && frames.Matches(frame, demo);
+    StepTimed(run, frame);
+    const bool read = !(video || picture) || Request({frame, timeBefore, picture});
+    if (!toTheEnd && frames.AllWritten(frame)) return read;
+    progress.Frame(frame + 1);
+    if (!read) return false;
+  }
+  return true;
+}
+
+void CaptureSession::StepTimed(FixedStepRun& run, long frame) {
+  if (!timings->Wanted()) {
+    run.Step();
+    return;
+  }
+  const CDemo& demo = run.Demo();
+  const float timeBefore = demo.time;
+  const char* phase = TimingWriter::Phase(demo);
+  timings->Start();
+  run.Step();
+  DeviceFinish();
+  timings->Frame(frame, timeBefore, phase, demo);
+  timings->WaitForNextSlot(options.fps);
+}
+
+bool CaptureSession::Request(const Readback& read) {
+  bool requested = GetDevice()->RequestBackBufferRead();
+  if (!requested && !travelling.empty()) {
+    if (!WriteOldest()) return false;
+    requested = GetDevice()->RequestBackBufferRead();
+  }
+  if (!requested) {
+    os::Report("cannot read the picture back");
+    return false;
+  }
+  travelling.push_back(read);
+  return true;
+}
+
+bool CaptureSession::WriteOldest() {
+  Readback done = travelling.front();
+  travelling.pop_front();
+  std::vector<uint8_t> buffer = video ? video->TakeBuffer() : std::move(pixels);
+  buffer.resize(size_t{width} * height * 4);
+  if (!GetDevice()->CollectBackBufferRead(buffer.data())) {
+    os::Report("cannot read the picture back");
+    return false;
+  }
+  if (done.picture && !frames.Write(done.frame, done.time, buffer, width, height)) return false;
+  if (!video) {
+    pixels = std::move(buffer);
+    return true;
+  }
+  return video->Write(std::move(buffer));
+}

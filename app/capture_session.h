@@ -1,0 +1,71 @@
+#pragma once
+#include <cstdint>
+#include <deque>
+#include <memory>
+#include <optional>
+#include <vector>
+
+#include "app/capture.h"
+#include "app/fixed_step_run.h"
+#include "app/frame_writer.h"
+#include "app/progress.h"
+#include "app/timing_writer.h"
+#include "app/video_writer.h"
+#include "assets/music.h"
+
+// One headless run writing what it was asked for. However it is left, the
+// writers close and the display is torn down on the way out.
+class CaptureSession {
+ public:
+  CaptureSession(const CaptureOptions& options, const PlayOptions& play);
+  ~CaptureSession();
+  CaptureSession(const CaptureSession&) = delete;
+  CaptureSession& operator=(const CaptureSession&) = delete;
+
+  // Everything before the first frame: where the run writes is checked,
+  // then the sound (on the music clock), the display and the writers
+  // start. False with the reason reported.
+  bool Open();
+  // Plays what was asked for, writes every frame wanted and finishes the
+  // video; a video that failed half-way leaves nothing under its name.
+  // The process's exit code: 0, 1, or 2 for a request the run shows to be
+  // impossible.
+  int Run();
+
+ private:
+  // A frame's readback on its way from the GPU.
+  struct Readback {
+    long frame;
+    float time;
+    bool picture;
+  };
+
+  // The run itself, from the way to its start to the last readback
+  // written: 0, 1 or 2 as Run.
+  int RunFrames();
+  // The frames that count, each read back when it is written; false on a
+  // failure, reported.
+  bool StepFrames(FixedStepRun& run, Progress& progress);
+  // One frame; waited for and timed when timings are asked for.
+  void StepTimed(FixedStepRun& run, long frame);
+  // Starts a read of the frame just drawn; with every slot in flight the
+  // oldest has to land first.
+  bool Request(const Readback& read);
+  // Readbacks travel while later frames draw; each is written when it
+  // arrives, oldest first.
+  bool WriteOldest();
+
+  const CaptureOptions& options;
+  const PlayOptions& play;
+  MusicClock musicClock;  // the run's sound, on its fixed step
+  uint32_t width = 0;
+  uint32_t height = 0;
+  std::unique_ptr<VideoWriter> video;
+  FrameWriter frames;
+  std::optional<TimingWriter> timings;
+  std::deque<Readback> travelling;
+  std::vector<uint8_t> pixels;  // the buffer a run without video reads into
+  long firstFrame = 0;
+  long framesRun = 0;
+  double musicStart = -1;
+};
