@@ -11,11 +11,12 @@ import numpy as np
 from PIL import Image
 
 from catalogue import BY_NAME
+from paint import paint
+from palettes import PALETTES
 from turns import apply, view_to_stored
 from xfile_write import encode
 
 MAP_SIZE = 512
-AO_CONTRAST = 1.5   # raw occlusion is faint on white clay; a power curve deepens creases, keeps open white
 SPECULAR = (0.25, 0.25, 0.25)
 POWER = 32.0
 
@@ -33,21 +34,16 @@ def stored_mesh(model, data):
     }
     if model.material_list:
         mesh["face_materials"] = data["face_materials"]
-        mesh["materials"] = [{"colour": mat["colour"], "power": POWER, "specular": SPECULAR,
+        colours = PALETTES[model.name]
+        mesh["materials"] = [{"colour": colours[mat["name"]], "power": POWER, "specular": SPECULAR,
                               "emissive": (0, 0, 0)} for mat in data["materials"]]
     return mesh
 
 
-def ao_map(baked):
-    """Average the double-size bake down; texels no island or margin reached take
-    the mean occlusion so the smallest mipmaps keep the object's overall tone."""
-    rgb, covered = baked[..., 0], baked[..., 3] > 0.5
-    mean = float(rgb[covered].mean()) if covered.any() else 1.0
-    ao = np.where(covered, rgb, mean)
-    f = ao.shape[0] // MAP_SIZE
-    ao = ao.reshape(MAP_SIZE, f, MAP_SIZE, f).mean(axis=(1, 3)) ** AO_CONTRAST
-    grey = np.clip(np.rint(ao * 255.0), 0, 255).astype(np.uint8)
-    return Image.fromarray(np.dstack([grey] * 3), "RGB")
+def colour_map(name, data, baked):
+    """The object's own colours with its occlusion baked in, as an RGB image."""
+    rgb = paint(name, data, baked, MAP_SIZE)
+    return Image.fromarray(np.clip(np.rint(rgb * 255.0), 0, 255).astype(np.uint8), "RGB")
 
 
 def export(build_dir, data_dir, name):
@@ -57,8 +53,8 @@ def export(build_dir, data_dir, name):
     blob = encode(name, stored_mesh(model, data), model.compressed)
     with open(os.path.join(data_dir, model.x_file), "wb") as f:
         f.write(blob)
-    ao_map(np.load(os.path.join(build_dir, name + "_ao.npy"))).save(os.path.join(data_dir, model.ao_file),
-                                                                     optimize=False, compress_level=9)
+    baked = np.load(os.path.join(build_dir, name + "_ao.npy"))
+    colour_map(name, data, baked).save(os.path.join(data_dir, model.ao_file), optimize=False, compress_level=9)
 
 
 def main():

@@ -83,9 +83,9 @@ def _heading(ctx, kicker, title, limit, title_cap=40.0):
     return base
 
 
-def _body(ctx, string, top_baseline, limit, size=19.0):
+def _body(ctx, string, top_baseline, limit, size=19.0, width=WIDTH - PAD_LEFT - PAD_RIGHT):
     return _inside(text(ctx, string, TEXT_FAMILY, size, PAD_LEFT, top_baseline, GREY_DARK,
-                        width_px=WIDTH - PAD_LEFT - PAD_RIGHT, line_spacing=1.22), limit)
+                        width_px=width, line_spacing=1.22), limit)
 
 
 def _now_showing(ctx, limit):
@@ -126,11 +126,43 @@ def _about(ctx, limit):
                                 spacing_px=fsize * 0.06), limit))
 
 
+# The fifth panel (at 384, 50) comes in while the fourth (at 718, 202) wipes out over
+# it: from x 334 and y 152 of this image on, the two overlap, so the text keeps to a
+# column left of that and a cassette stands in the free corner above it.
+OVERLAP_X, OVERLAP_Y = 718 - 384, 202 - 50
+
+
+def _cassette(ctx, x, y, w, h):
+    """A tape cassette in orange outline: shell, label window, two reels, the head slot."""
+    ctx.save()
+    ctx.set_source_rgba(*ORANGE)
+    ctx.set_line_width(5)
+    rounded_rect(ctx, x, y, w, h, 9)
+    ctx.stroke()
+    rounded_rect(ctx, x + 16, y + 14, w - 32, h * 0.46, 5)
+    ctx.stroke()
+    for cx in (x + w * 0.34, x + w * 0.66):
+        ctx.arc(cx, y + 14 + h * 0.23, h * 0.13, 0, 6.283185307179586)
+        ctx.close_path()
+        ctx.fill()
+    ctx.move_to(x + w * 0.22, y + h)
+    ctx.line_to(x + w * 0.3, y + h * 0.74)
+    ctx.line_to(x + w * 0.7, y + h * 0.74)
+    ctx.line_to(x + w * 0.78, y + h)
+    ctx.stroke()
+    ctx.restore()
+    return x, y, w, h
+
+
 def _greetings(ctx, limit):
     base = _heading(ctx, "GREETINGS", "HELLO TO YOU", limit)
-    return _bottom(_body(ctx, "\u2026 and to everyone who ever waited for a tape to load, "
-                              "swapped discs in the playground or typed in a listing from a "
-                              "magazine, one line at a time.", base + 34, limit))
+    _inside(_cassette(ctx, OVERLAP_X + 14, INSET + 22, WIDTH - INSET - 22 - OVERLAP_X - 14, 92), OVERLAP_Y)
+    body = _body(ctx, "\u2026 and to everyone who waited for a tape to load or "
+                      "typed in a listing, one line at a time.",
+                 base + 34, limit, width=OVERLAP_X - 16 - PAD_LEFT)
+    if body[0] + body[2] > OVERLAP_X - 12:
+        raise SystemExit("the fifth panel's text runs into the fourth panel's corner")
+    return _bottom(body)
 
 
 # The second panel's plate must end by row 166: rows from 178 on are below the screen.

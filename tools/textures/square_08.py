@@ -4,17 +4,27 @@ In the world the 512 x 512 image is a 51.2-unit square whose texel
 (258.5, 356) is the world origin, where the 2-unit-wide strip (20 texels)
 begins and heads down the image. A white lane leads from that spot to the
 bottom edge, so the strip visibly rolls out of the plate. The same drawing,
-scaled and without its captions, stands in the main title where the 3D square
+scaled and without its chevrons, stands in the main title where the 3D square
 first appears.
+
+When the strip starts, the camera comes down to 8 units over the plate and
+sees its lower half about seven times enlarged, a texel spread over seven or
+eight pixels. Words would blur there, so beside the lane stand only bold
+shapes: on each side a column of thick chevrons pointing the strip's way.
 """
 
+import cairo
+
 from canvas import ORANGE, TITLE_FAMILY, WHITE, draw_layout, ink_box, make_layout, new_surface, \
-    rounded_rect, text
+    rounded_rect
 
 SIZE = 512
 STRIP_START = (258.5, 356.0)
 LANE_WIDTH = 32.0
 START_RADIUS = 26.0
+# Chevrons beside the lane: centre offset from it, size, stroke, and their rows.
+CHEVRON_OFFSET, CHEVRON_HALF_WIDTH, CHEVRON_DEPTH, CHEVRON_STROKE = 120.0, 66.0, 46.0, 26.0
+CHEVRONS, CHEVRON_FIRST_TIP, CHEVRON_PITCH = 2, 420.0, 62.0
 
 
 def draw_square(ctx, x, y, size, captions=True):
@@ -46,10 +56,17 @@ def draw_square(ctx, x, y, size, captions=True):
     ctx.fill()
 
     if captions:
-        for caption, edge, anchor in (("KELVANE", sx - 44, "baseline-right"),
-                                      ("QARN", sx + 44, "baseline-left")):
-            text(ctx, caption, TITLE_FAMILY, 54, edge, 470, WHITE, weight="Bold", spacing_px=3,
-                 anchor=anchor)
+        ctx.set_source_rgba(*WHITE)
+        ctx.set_line_width(CHEVRON_STROKE)
+        ctx.set_line_join(cairo.LINE_JOIN_MITER)
+        for side in (-1, 1):
+            cx = sx + side * CHEVRON_OFFSET
+            for k in range(CHEVRONS):
+                tip = CHEVRON_FIRST_TIP + k * CHEVRON_PITCH
+                ctx.move_to(cx - CHEVRON_HALF_WIDTH, tip - CHEVRON_DEPTH)
+                ctx.line_to(cx, tip)
+                ctx.line_to(cx + CHEVRON_HALF_WIDTH, tip - CHEVRON_DEPTH)
+                ctx.stroke()
     ctx.restore()
 
 

@@ -9,6 +9,13 @@ lines touches them and consecutive labels join without a seam.
 
 Every label is multiplied by the strip tint #FFE5FF on screen; the orange is
 pre-compensated so the ribbon shows the signature #FF7100.
+
+The plain label, seven segments in eight, carries two thin stripes down its
+middle. From the usual height they read as a pinstripe; in the closing dive
+the camera comes down to a quarter of a unit over the centre line, where the
+view is about 110 texels across, and the stripes stand there as two bold
+bars: shapes for the RGB split to tear at, and the same two bars with which
+the zoom's first picture begins (zoom_screens.py).
 """
 
 import math
@@ -21,6 +28,7 @@ W, H = 256, 128
 TINT_GREEN = 0xE5 / 255.0
 LABEL_ORANGE = (1.0, min(1.0, (0x71 / 255.0) / TINT_GREEN), 0.0, 1.0)
 EDGE_LINES = ((14, 8), (W - 22, 8))  # x, width of the white lines along both edges
+CENTRE_STRIPES = ((110, 6), (W - 116, 6))  # x, width of the plain label's two middle stripes
 
 
 def _base(ctx):
@@ -127,9 +135,14 @@ def orange(motif):
 
 
 def orange_full():
-    """The ribbon's main colour: orange between its two edge lines, nothing else."""
+    """The ribbon's main colour: orange between its two edge lines, with two thin
+    stripes along the middle that run on from label to label."""
     surface, ctx = new_surface(W, H)
     _base(ctx)
+    ctx.set_source_rgba(*WHITE)
+    for x, width in CENTRE_STRIPES:
+        ctx.rectangle(x, 0, width, H)
+    ctx.fill()
     return surface
 
 

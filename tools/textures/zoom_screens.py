@@ -10,6 +10,13 @@ in the colour of the next picture's ground, framed and ringed to draw the
 eye. The last one is dived into at a single point, which lies in the orange
 counter of a letter O: the dive ends on plain orange, the colour that
 follows.
+
+The first picture takes over from the strip's dive: in its first frame it
+lies 1500 units low, so only its top rows are on screen, and there it carries
+the two middle stripes of the strip's plain label where the dive's last frame
+left them (same places, widths and tint, and the soft edges of a label seen
+twelve times enlarged). They fade out above the resting view, so the
+picture slides up out of the strip.
 """
 
 import math
@@ -18,6 +25,7 @@ import cairo
 
 from canvas import CHARCOAL, GREY_DARK, GREY_LIGHT, ORANGE, TEXT_FAMILY, TITLE_FAMILY, WHITE, \
     diamond, new_surface, size_for_ink_height, text, text_centred_on_char
+from strip_labels import CENTRE_STRIPES, TINT_GREEN, W as LABEL_WIDTH
 
 SIZE = 2048
 VIEW = (305.5, 620.0, 1742.5, 1428.0)  # x0, y0, x1, y1 seen at rest
@@ -27,6 +35,14 @@ WINDOW_1 = ((719.0, 999.0), SIZE * 0.02)     # last_screen_02 inside last_screen
 WINDOW_2 = ((1354.0, 1119.0), SIZE * 0.015)  # last_screen_03 inside last_screen_02
 DIVE_POINT = (1084.0, 1009.0)                # the final dive inside last_screen_03
 MAT = 7.0  # texels of window ground beyond the landing square's edges
+
+# The dive's last frame (camera 0.41 units over the strip's centre line) shows
+# label texel u at screen x 640 + 12 (u - 128); this picture's first frame
+# shows texel x at 640 + 0.8907 (x - 1024).
+DIVE_PIXELS_PER_LABEL_TEXEL = 12.0
+ZOOM_PIXELS_PER_TEXEL = 1280.0 / 1437.0
+STRIP_TINTED_WHITE = (1.0, TINT_GREEN, 1.0)
+STRIPES_OPAQUE_TO, STRIPES_GONE_AT = 260.0, 520.0   # rows: solid, then fading out
 
 
 def _ground(ctx, colour):
@@ -68,10 +84,35 @@ def _check_in_view(box, what):
     return box
 
 
+def _strip_stripes(ctx):
+    """The strip's two middle stripes, from the top row (the one under it stays
+    orange, to match the bottom edge the sampler wraps onto) fading out downwards."""
+    scale = DIVE_PIXELS_PER_LABEL_TEXEL / ZOOM_PIXELS_PER_TEXEL
+    soft = scale / 2.0           # a magnified texel blends over half a texel each side
+    fade = cairo.LinearGradient(0, STRIPES_OPAQUE_TO, 0, STRIPES_GONE_AT)
+    fade.add_color_stop_rgba(0.0, 0, 0, 0, 1)
+    fade.add_color_stop_rgba(1.0, 0, 0, 0, 0)
+    for u, width in CENTRE_STRIPES:
+        x0 = SIZE / 2.0 + (u - LABEL_WIDTH / 2.0) * scale
+        x1 = x0 + width * scale
+        across = cairo.LinearGradient(x0 - soft, 0, x1 + soft, 0)
+        span = x1 - x0 + 2 * soft
+        for at, alpha in ((0.0, 0.0), (2 * soft / span, 1.0), (1 - 2 * soft / span, 1.0), (1.0, 0.0)):
+            across.add_color_stop_rgba(at, *STRIP_TINTED_WHITE, alpha)
+        ctx.save()
+        ctx.rectangle(x0 - soft, 1, x1 - x0 + 2 * soft, STRIPES_GONE_AT)
+        ctx.clip()
+        ctx.set_source(across)
+        ctx.mask(fade)
+        ctx.restore()
+
+
 def last_screen_01():
-    """Orange: 'THANK YOU FOR WATCHING', a white window for the white credits page."""
+    """Orange: 'THANK YOU FOR WATCHING', a white window for the white credits page,
+    and at the top the strip's stripes that it takes over from."""
     surface, ctx = new_surface(SIZE, SIZE)
     _ground(ctx, ORANGE)
+    _strip_stripes(ctx)
     _window(ctx, WINDOW_1, WHITE, WHITE)
     (cx, cy), side = WINDOW_1
     left = cx + side / 2.0 * math.sqrt(2) + 64

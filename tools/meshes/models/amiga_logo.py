@@ -2,6 +2,7 @@
 
 import math
 
+from palettes import PALETTES
 from shapes import grid_patch, sphere
 
 RADIUS = 140.0
@@ -11,14 +12,16 @@ LONGITUDES, LATITUDES = 16, 8
 TIP = (math.radians(-18), 0.0, math.radians(-22))  # toward the camera, then rolled
 AO_DISTANCE = 30.0
 
+COLOURS = PALETTES["amiga_logo"]
+
 
 def sphere_point(r, lon, lat):
     return (r * math.cos(lat) * math.sin(lon), r * math.sin(lat), r * math.cos(lat) * math.cos(lon))
 
 
 def build(p):
-    p.material("white", (1, 1, 1, 1))
-    p.material("red", (0.9, 0.1, 0.1, 1))
+    p.material("white", COLOURS["white"])
+    p.material("red", COLOURS["red"])
 
     core = sphere(RADIUS, 48, 24, name="core")
     core.rotation_euler = TIP

@@ -1,10 +1,13 @@
 """Three beams rising to a peak: a straight middle one and two that sweep out at the foot."""
 
+from palettes import PALETTES
 from shapes import outline
 
 TOP, BOTTOM = 150.0, -150.0
 DEPTH = 40.0
 AO_DISTANCE = 40.0
+
+COLOURS = PALETTES["atari_logo"]
 
 
 def side_beam(sign, steps=16):
@@ -20,7 +23,7 @@ def side_beam(sign, steps=16):
 
 
 def build(p):
-    p.material("red", (0.85, 0.1, 0.1, 1))
+    p.material("red", COLOURS["red"])
     middle = [(-20, BOTTOM), (20, BOTTOM), (20, TOP), (-20, TOP)]
     p.add(outline([middle], DEPTH, 7.0, name="middle"), "red")
     for sign in (-1, 1):

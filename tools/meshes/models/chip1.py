@@ -1,10 +1,13 @@
 """A chip in a dual-in-line package: a bevelled body with a notch and two rows of bent pins."""
 
+from palettes import PALETTES
 from shapes import box, bevelled, cut, cylinder, sphere, text
 
 AO_DISTANCE = 25.0
 BODY = (250.0, 92.0, 28.0)
 PINS, PITCH = 14, 16.0
+
+COLOURS = PALETTES["chip1"]
 
 
 def pin(x, side):
@@ -17,9 +20,9 @@ def pin(x, side):
 
 
 def build(p):
-    p.material("body", (0.12, 0.12, 0.13, 1))
-    p.material("pins", (0.8, 0.8, 0.82, 1))
-    p.material("print", (0.9, 0.9, 0.9, 1))
+    p.material("body", COLOURS["body"])
+    p.material("pins", COLOURS["pins"])
+    p.material("print", COLOURS["print"])
     body = box(BODY, (0, 0, 0), name="body")
     notch = cylinder(11.0, 40.0, (-BODY[0] / 2, 0, 10.0), segments=24, name="notch")
     dimple = sphere(7.0, 20, 10, (-BODY[0] / 2 + 24, -BODY[1] / 2 + 22, BODY[2] / 2 + 3.5), name="dimple")

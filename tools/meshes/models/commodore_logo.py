@@ -2,10 +2,13 @@
 
 import math
 
+from palettes import PALETTES
 from shapes import arc, outline
 
 AO_DISTANCE = 40.0
 DEPTH = 36.0
+
+COLOURS = PALETTES["commodore_logo"]
 
 
 def ring(cx, r_out, r_in, half_gap_degrees, steps=40):
@@ -19,8 +22,8 @@ def bar(y_inner, y_outer, x0, x1, slant):
 
 
 def build(p):
-    p.material("blue", (0.1, 0.25, 0.75, 1))
-    p.material("red", (0.85, 0.1, 0.1, 1))
+    p.material("blue", COLOURS["blue"])
+    p.material("red", COLOURS["red"])
     cx = -45.0
     p.add(outline([ring(cx, 118, 66, 52)], DEPTH, 7.0, name="ring"), "blue")
     x0 = cx + 118 * math.cos(math.radians(52)) + 10

@@ -1,10 +1,13 @@
 """A 3.5-inch floppy disc: the shell with its cut corner, the sliding shutter with its
 window, a paper label, the write-protect window and the hub on the back."""
 
+from palettes import PALETTES
 from shapes import arc, box, cylinder, outline, rounded_rect
 
 AO_DISTANCE = 22.0
 W, H, T = 290.0, 300.0, 11.0
+
+COLOURS = PALETTES["disc35"]
 
 
 def shell():
@@ -17,9 +20,9 @@ def shell():
 
 
 def build(p):
-    p.material("shell", (0.15, 0.15, 0.17, 1))
-    p.material("metal", (0.75, 0.75, 0.78, 1))
-    p.material("label", (1, 1, 1, 1))
+    p.material("shell", COLOURS["shell"])
+    p.material("metal", COLOURS["metal"])
+    p.material("label", COLOURS["label"])
     protect = rounded_rect(18, 22, 3, 2, cx=-W / 2 + 22, cy=-H / 2 + 24)
     hole = rounded_rect(18, 22, 3, 2, cx=W / 2 - 22, cy=-H / 2 + 24)
     p.add(outline([shell(), protect, hole], T, 2.0, name="shell"), "shell")

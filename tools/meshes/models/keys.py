@@ -1,11 +1,14 @@
 """Four keyboard keys in an inverted T, arrows raised on their tops, on a bit of keyboard."""
 
+from palettes import PALETTES
 from shapes import bevelled, loft, outline, rounded_rect
 
 AO_DISTANCE = 30.0
 PITCH = 96.0
 BASE_Z = -30.0
 TOP_Z = BASE_Z + 62
+
+COLOURS = PALETTES["keys"]
 
 
 def keycap(cx, cy):
@@ -24,8 +27,10 @@ def arrow(cx, cy, dx, dy):
 
 
 def build(p):
-    p.material("keys", (1, 1, 1, 1))
+    p.material("caps", COLOURS["caps"])
+    p.material("legend", COLOURS["legend"])
+    p.material("base", COLOURS["base"])
     for (i, j), (dx, dy) in [((0, 0.5), (0, 1)), ((-1, -0.5), (-1, 0)), ((0, -0.5), (0, -1)), ((1, -0.5), (1, 0))]:
-        p.add(keycap(i * PITCH, j * PITCH), "keys")
-        p.add(arrow(i * PITCH, j * PITCH, dx, dy), "keys")
-    p.add(outline([rounded_rect(3 * PITCH + 16, 2 * PITCH + 16, 10, 4)], 18.0, 3.0, z=BASE_Z, name="base"), "keys")
+        p.add(keycap(i * PITCH, j * PITCH), "caps")
+        p.add(arrow(i * PITCH, j * PITCH, dx, dy), "legend")
+    p.add(outline([rounded_rect(3 * PITCH + 16, 2 * PITCH + 16, 10, 4)], 18.0, 3.0, z=BASE_Z, name="base"), "base")

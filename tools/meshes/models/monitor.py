@@ -1,5 +1,6 @@
 """A tube monitor: a bezel round a bulging screen, a tapering back with vents, a foot."""
 
+from palettes import PALETTES
 from shapes import bevelled, box, cylinder, grid_patch, loft, outline, rounded_rect
 
 AO_DISTANCE = 35.0
@@ -8,14 +9,16 @@ FRONT = 100.0           # z of the bezel's face
 SCREEN_W, SCREEN_H = 236.0, 176.0
 LIFT = 26.0             # the screen sits a little above the bezel's centre
 
+COLOURS = PALETTES["monitor"]
+
 
 def back_section(z, w, h, y):
     return [(x, y + yy, z) for x, yy in rounded_rect(w, h, 14, 3)]
 
 
 def build(p):
-    p.material("case", (0.9, 0.88, 0.8, 1))
-    p.material("screen", (0.15, 0.2, 0.18, 1))
+    p.material("case", COLOURS["case"])
+    p.material("screen", COLOURS["screen"])
     bezel = [rounded_rect(W, H, 16, 4), rounded_rect(SCREEN_W, SCREEN_H, 12, 4, cy=LIFT / 2)]
     p.add(outline(bezel, 36.0, 5.0, z=FRONT - 18, name="bezel"), "case")
     back = loft([back_section(FRONT - 30, W - 8, H - 8, 0), back_section(FRONT - 90, W - 40, H - 34, 6),

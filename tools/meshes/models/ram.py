@@ -1,10 +1,13 @@
 """A memory module: a board with a keyed edge, eight memory chips, a small one, and gold fingers."""
 
+from palettes import PALETTES
 from shapes import arc, box, outline
 
 AO_DISTANCE = 20.0
 W, H, T = 330.0, 96.0, 5.0
 FINGERS = 46
+
+COLOURS = PALETTES["ram"]
 
 
 def board():
@@ -18,9 +21,9 @@ def board():
 
 
 def build(p):
-    p.material("board", (0.1, 0.45, 0.2, 1))
-    p.material("chips", (0.1, 0.1, 0.1, 1))
-    p.material("gold", (0.9, 0.7, 0.2, 1))
+    p.material("board", COLOURS["board"])
+    p.material("chips", COLOURS["chips"])
+    p.material("gold", COLOURS["gold"])
     p.add(outline([board()], T, 1.0, name="board"), "board")
     for k in range(8):
         x = -140 + k * 38 + (10 if k >= 4 else 0)

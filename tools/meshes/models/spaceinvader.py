@@ -1,5 +1,6 @@
 """A pixel creature of our own, one bevelled cube per pixel."""
 
+from palettes import PALETTES
 from shapes import box
 
 PATTERN = [
@@ -16,9 +17,11 @@ PITCH = 28.0
 CUBE = 26.5
 AO_DISTANCE = 30.0
 
+COLOURS = PALETTES["spaceinvader"]
+
 
 def build(p):
-    p.material("body", (1, 1, 1, 1))
+    p.material("body", COLOURS["body"])
     rows, cols = len(PATTERN), len(PATTERN[0])
     for j, row in enumerate(PATTERN):
         for i, cell in enumerate(row):

@@ -2,14 +2,15 @@
 
 import math
 
+from palettes import PALETTES
 from shapes import bevelled, grid_patch
 
 PANE = 128.0
 GAP = 14.0
 THICK = 22.0
 AO_DISTANCE = 35.0
-COLOURS = [("red", (0.95, 0.3, 0.1, 1)), ("green", (0.45, 0.8, 0.1, 1)),
-           ("blue", (0.1, 0.6, 0.95, 1)), ("yellow", (1.0, 0.75, 0.05, 1))]
+PANES = ("red", "green", "blue", "yellow")   # top left, top right, bottom left, bottom right
+COLOURS = PALETTES["win_logo"]
 
 
 def wave(x, y):
@@ -19,8 +20,8 @@ def wave(x, y):
 
 
 def build(p):
-    for (name, rgba), (cx, cy) in zip(COLOURS, [(-1, 1), (1, 1), (-1, -1), (1, -1)]):
-        p.material(name, rgba)
+    for name, (cx, cy) in zip(PANES, [(-1, 1), (1, 1), (-1, -1), (1, -1)]):
+        p.material(name, COLOURS[name])
         x0 = cx * (GAP / 2 + PANE / 2) - PANE / 2
         y0 = cy * (GAP / 2 + PANE / 2) - PANE / 2
 

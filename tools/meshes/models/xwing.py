@@ -2,10 +2,13 @@
 
 import math
 
+from palettes import PALETTES
 from shapes import bevelled, box, cylinder, loft, outline
 
 AO_DISTANCE = 30.0
 WING_ANGLE = math.radians(14)
+
+COLOURS = PALETTES["xwing"]
 
 
 def section(y, w, h, z=0.0):
@@ -13,9 +16,9 @@ def section(y, w, h, z=0.0):
 
 
 def build(p):
-    p.material("hull", (0.92, 0.92, 0.9, 1))
-    p.material("trim", (0.8, 0.25, 0.15, 1))
-    p.material("dark", (0.25, 0.25, 0.28, 1))
+    p.material("hull", COLOURS["hull"])
+    p.material("trim", COLOURS["trim"])
+    p.material("dark", COLOURS["dark"])
     hull = loft([section(-150, 44, 40), section(-60, 44, 40), section(40, 34, 30, -2),
                  section(150, 16, 14, -6), section(172, 10, 8, -7)], name="hull")
     p.add(bevelled(hull, 4.0, segments=2), "hull")
