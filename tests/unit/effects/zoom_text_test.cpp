@@ -136,7 +136,7 @@ TEST_P(ZoomTextHold, ShortHoldEndsAfterAFrameZoomMovesNext) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Delta, ZoomTextHold, ::testing::Values(0.01f, 1.0f / 60.0f, 0.5f),
-                         [](const auto& info) { return std::string(kHoldDeltaNames[info.index]); });
+                         [](const auto& testCase) { return std::string(kHoldDeltaNames[testCase.index]); });
 
 TEST_F(ZoomText, TurnAndPanArriveBeforeTheScaleAndTheStageWaitsForBoth) {
   CZoomText* zoom = Start();
@@ -226,7 +226,7 @@ TEST_P(ZoomTextMatrices, ZoomRunsFromIdentityToNextLayersInverse) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Stages, ZoomTextMatrices, ::testing::Values(0u, 1u, 2u, 3u),
-                         [](const auto& info) { return "Stage" + std::to_string(info.param); });
+                         [](const auto& testCase) { return "Stage" + std::to_string(testCase.param); });
 
 TEST(ZoomLayerMatrix, TurnsThenScalesThenMoves) {
   const Matrix4 m = LayerMatrix(ZoomLayers[2]);
