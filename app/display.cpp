@@ -1,5 +1,6 @@
 #include "app/display.h"
 
+#include <cstdlib>
 #include <string>
 
 #include "app/display_geometry.h"
@@ -13,6 +14,13 @@ namespace {
 // The video system stands where the graphics interface object stood: made
 // first, released last.
 std::unique_ptr<gfx::VideoSystem> videoSystem;
+
+// Samples per pixel of every picture, until the command line and the dialog
+// choose them: KELVANE_ANTIALIAS=N; unset or 0, one.
+uint32_t SamplesPerPixel() {
+  const char* samples = std::getenv("KELVANE_ANTIALIAS");
+  return samples ? static_cast<uint32_t>(std::strtoul(samples, nullptr, 10)) : 0;
+}
 
 void SetPictureGeometry(const DisplaySettings& settings) {
   ::SetPictureGeometry(settings.width, settings.height, settings.aspectIndex);
@@ -47,6 +55,7 @@ bool DisplayStartUp() {
   options.fullscreen = !settings.windowed;
   options.refreshRate = 60;
   options.vsync = settings.vsync;
+  options.samples = SamplesPerPixel();
   int screenWidth = 0, screenHeight = 0;
   if (settings.windowed && videoSystem->GetScreenSize(&screenWidth, &screenHeight)) {
     const WindowPosition at = CentredWindowPosition(screenWidth, screenHeight, settings.width, settings.height);
@@ -69,6 +78,7 @@ bool DisplayStartUpHeadless(const DisplaySettings& settings) {
   gfx::HeadlessOptions options;
   options.width = static_cast<uint32_t>(settings.width);
   options.height = static_cast<uint32_t>(settings.height);
+  options.samples = SamplesPerPixel();
   std::string error;
   std::unique_ptr<gfx::Device> device = gfx::CreateHeadlessDevice(options, &error);
   if (!device) {

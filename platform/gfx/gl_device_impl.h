@@ -14,6 +14,7 @@
 #include "platform/gfx/device.h"
 #include "platform/gfx/draw_combination.h"
 #include "platform/gfx/gl_context.h"
+#include "platform/gfx/gl_multisample.h"
 #include "platform/gfx/glsl_generator.h"
 #include "platform/gfx/gl_texture_uploader.h"
 #include "platform/gfx/texel_layout.h"
@@ -28,12 +29,14 @@ struct GlShared {
   GlDevice* device = nullptr;
 };
 
-// A colour texture with the framebuffer that draws into it.
+// A colour texture with the framebuffer that draws into it (or into its
+// samples, resolved into it).
 struct GlFramebuffer {
   GLuint fbo = 0;
   GLuint colour = 0;
   uint32_t width = 0;
   uint32_t height = 0;
+  GlSamples samples;
 };
 
 class GlTexture : public Texture {
@@ -44,6 +47,7 @@ class GlTexture : public Texture {
   std::shared_ptr<Surface> GetSurfaceLevel(uint32_t level) override;
 
   GLuint Name() const { return target.colour; }
+  GlFramebuffer& Target() { return target; }
 
  private:
   std::shared_ptr<GlShared> shared;
@@ -127,7 +131,9 @@ class GlDevice : public Device {
  public:
   static constexpr uint32_t kMaxTextureUnits = 16;
 
-  GlDevice(std::unique_ptr<GlContext> context, uint32_t width, uint32_t height, bool allowClipControl);
+  // samples: per pixel of every target and the back buffer; 0 or 1 for one.
+  GlDevice(std::unique_ptr<GlContext> context, uint32_t width, uint32_t height, bool allowClipControl,
+           uint32_t samples = 0);
   ~GlDevice() override;
   bool Init(std::string* error);
 
@@ -202,6 +208,9 @@ class GlDevice : public Device {
   void ForgetSampler(GLuint sampler);
   void ForgetProgram(GLuint program);
   void ForgetVertexArray(GLuint vao);
+  // Before a target's texture is read: what was drawn on it since the last
+  // resolve, into the texture (nothing without multisampling).
+  void ResolveSamples(GlFramebuffer& target);
 
  private:
   // The picture and its levels copied into a new texture on this thread.
@@ -241,6 +250,8 @@ class GlDevice : public Device {
   GLuint depthBuffer = 0;
   uint32_t depthWidth = 0;
   uint32_t depthHeight = 0;
+  uint32_t samplesPerPixel = 0;
+  GlMultisample multisample;
 
   RenderStateBlock pending = RenderStateBlock::Defaults();
   RenderStateBlock applied = RenderStateBlock::Defaults();

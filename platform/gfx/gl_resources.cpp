@@ -103,6 +103,7 @@ GlTexture::~GlTexture() {
   if (!device) return;
   device->EnsureCurrent();
   device->ForgetTexture(target.colour);
+  GlMultisample::Release(target);
   if (target.fbo) glDeleteFramebuffers(1, &target.fbo);
   glDeleteTextures(1, &target.colour);
 }
