@@ -95,6 +95,7 @@ GlTexture::~GlTexture() {
   device->EnsureCurrent();
   device->ForgetTexture(target.colour);
   device->ForgetFramebuffer(target);
+  GlMultisample::Release(target);
   if (target.fbo) glDeleteFramebuffers(1, &target.fbo);
   glDeleteTextures(1, &target.colour);
 }

@@ -132,7 +132,7 @@ void GlDevice::WarmUp(std::string_view combinations) {
         // warm-up draw might write reaches the one the scenes share.
         glGenRenderbuffers(1, &scratchDepth);
         glBindRenderbuffer(GL_RENDERBUFFER, scratchDepth);
-        glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH_COMPONENT16, kScratchSize, kScratchSize);
+        multisample.StoreDepth(kScratchSize, kScratchSize);
         glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, scratchDepth);
       }
       DrawForWarmUp(combination, *effect, scratchTextures, layouts);
@@ -147,6 +147,8 @@ void GlDevice::WarmUp(std::string_view combinations) {
   glScissor(0, 0, 1, 1);
   Clear(kClearTarget, 0, 0.0f);
   glDisable(GL_SCISSOR_TEST);
+  // So is a resolve of the samples.
+  if (multisample.On()) GlMultisample::Resolve(scratch);
 
   // Back to what the caches and the caller had.
   cache.SetPending(saved);
@@ -160,6 +162,7 @@ void GlDevice::WarmUp(std::string_view combinations) {
     glDeleteTextures(1, &texture);
   }
   ForgetTexture(scratch.colour);
+  GlMultisample::Release(scratch);
   glDeleteFramebuffers(1, &scratch.fbo);
   glDeleteTextures(1, &scratch.colour);
   glDeleteRenderbuffers(1, &scratchDepth);
