@@ -1,7 +1,6 @@
 #include "app/display.h"
 
 #include <optional>
-#include <cstdlib>
 #include <string>
 
 #include "app/display_geometry.h"
@@ -25,13 +24,6 @@ std::optional<gfx::ImageData> LoadWindowIcon() {
   const os::ResourceBytes bytes = os::FindResource(IdNumber(ResourceId::WindowIcon), "ICON");
   if (!bytes.data) return std::nullopt;
   return formats::DecodePng(bytes.data, bytes.size);
-}
-
-// Samples per pixel of every picture, until the command line and the dialog
-// choose them: KELVANE_ANTIALIAS=N; unset or 0, one.
-uint32_t SamplesPerPixel() {
-  const char* samples = std::getenv("KELVANE_ANTIALIAS");
-  return samples ? static_cast<uint32_t>(std::strtoul(samples, nullptr, 10)) : 0;
 }
 
 void SetPictureGeometry(const DisplaySettings& settings) {
@@ -59,7 +51,7 @@ StartUp DisplayStartUp(const DisplayRequest& request) {
   EnumerateDisplayModes();
   DisplaySettings& settings = GetDisplaySettings();
   if (!request.Given()) {
-    const DialogResult chosen = RunSetupDialog();
+    const DialogResult chosen = RunSetupDialog(request.samples.value_or(0));
     if (chosen != DialogResult::Run) return chosen == DialogResult::Exit ? StartUp::Cancelled : StartUp::Failed;
   } else if (!SettingsForRequest(request, GetAdapterTable(), settings, error)) {
     os::Report(error);
@@ -85,7 +77,7 @@ StartUp DisplayStartUp(const DisplayRequest& request) {
   const WindowPosition at = CentredWindowPosition(screenWidth, screenHeight, settings.width, settings.height);
   options.x = screenX + at.x;
   options.y = screenY + at.y;
-  options.samples = SamplesPerPixel();
+  options.samples = settings.samples;
   // The window and its device come together.
   std::unique_ptr<gfx::Device> device = videoSystem->CreateWindowedDevice(options, &error);
   if (!device) {
@@ -102,7 +94,7 @@ bool DisplayStartUpHeadless(const DisplaySettings& settings) {
   gfx::HeadlessOptions options;
   options.width = static_cast<uint32_t>(settings.width);
   options.height = static_cast<uint32_t>(settings.height);
-  options.samples = SamplesPerPixel();
+  options.samples = settings.samples;
   std::string error;
   std::unique_ptr<gfx::Device> device = gfx::CreateHeadlessDevice(options, &error);
   if (!device) {
