@@ -418,7 +418,10 @@ void GlDevice::SetVertexDeclaration(const std::shared_ptr<VertexDeclaration>& ne
   declaration = newDeclaration;
 }
 
-void GlDevice::UseMeshFormat() { declaration = meshFormat; }
+const GlVertexDeclaration& GlDevice::UseMeshFormat() {
+  declaration = meshFormat;
+  return static_cast<const GlVertexDeclaration&>(*meshFormat);
+}
 
 void GlDevice::SetDiscard(bool discard) {
   // Nothing reached GL while discarding, so the caches still tell the truth;
@@ -436,9 +439,15 @@ void GlDevice::UseProgram(GLuint program) {
   cache.UseProgram(program);
 }
 
-bool GlDevice::PrepareDraw() {
+bool GlDevice::PrepareDraw(const GlVertexDeclaration& layout) {
   if (discarding || !activeProgram) return false;
-  cache.Apply(forceAllStates || reapplyAll);
+  const bool all = forceAllStates || reapplyAll;
+  cache.Apply(all);
+  // Geometry of the scenes gets every sample shaded; pre-transformed draws
+  // (post quads, copies, 2D pictures) keep one shading at the pixel centre,
+  // so a copy stays texel for pixel. Without samples GL is never asked.
+  if (multisample.ShadesPerSample())
+    cache.SetSampleShading(!layout.PreTransformed(), all);
   reapplyAll = false;
   return true;
 }
@@ -461,10 +470,10 @@ void GlDevice::DrawPrimitiveUP(PrimitiveType type, uint32_t primitiveCount, cons
   const bool list = type == PrimitiveType::TriangleList;
   const uint32_t count = list ? primitiveCount * 3 : primitiveCount + 2;
   if (DrawChangesNothing(count, vertices, stride)) return;
-  if (!PrepareDraw()) return;
+  auto* layout = static_cast<GlVertexDeclaration*>(declaration.get());
+  if (!PrepareDraw(*layout)) return;
   NoteDraw(stride);
   const uint32_t first = stream.Write(vertices, size_t{count} * stride, stride);
-  auto* layout = static_cast<GlVertexDeclaration*>(declaration.get());
   BindVertexArray(layout->Vao());
   if (layout->ConfiguredStride() != stride) layout->Configure(stream.Buffer(), stride);
   glDrawArrays(list ? GL_TRIANGLES : GL_TRIANGLE_STRIP, static_cast<GLint>(first), static_cast<GLsizei>(count));

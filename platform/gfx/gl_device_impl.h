@@ -80,6 +80,8 @@ class GlVertexDeclaration : public VertexDeclaration {
   uint32_t LayoutNumber() const { return layoutNumber; }
   // Where the vertex colour lies, when the layout has one.
   bool HasColour() const { return hasColour; }
+  // Positions in target pixels (POSITIONT): full-screen copies and 2D.
+  bool PreTransformed() const { return preTransformed; }
   uint32_t ColourOffset() const { return colourOffset; }
   // Points the attributes at the stream buffer with this stride.
   void Configure(GLuint buffer, uint32_t stride);
@@ -91,6 +93,7 @@ class GlVertexDeclaration : public VertexDeclaration {
   uint32_t layoutNumber;
   uint32_t configuredStride = 0;
   bool hasColour = false;
+  bool preTransformed = false;
   uint32_t colourOffset = 0;
 };
 
@@ -196,9 +199,10 @@ class GlDevice : public Device {
   void BindTexture(uint32_t unit, GLuint texture, GLuint sampler) { cache.BindTexture(unit, texture, sampler); }
   void BindVertexArray(GLuint vao) { cache.BindVertexArray(vao); }
   // Makes the mesh format current, as a mesh draw changes the layout.
-  void UseMeshFormat();
-  // States, the shared uniform block and the program, right before a draw.
-  bool PrepareDraw();
+  const GlVertexDeclaration& UseMeshFormat();
+  // States, the shared uniform block and the program, right before a draw
+  // of vertices of this layout.
+  bool PrepareDraw(const GlVertexDeclaration& layout);
   // For the draw combinations: what each texture and program is, and each
   // draw as it is made (after PrepareDraw, with the stride of its vertices).
   void NoteTexture(GLuint texture, uint32_t width, uint32_t height, uint32_t levels, TexelLayout layout,

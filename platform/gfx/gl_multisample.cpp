@@ -59,6 +59,9 @@ bool GlMultisample::Init(uint32_t count, std::string* error) {
   }
   samples = count;
   glGenRenderbuffers(1, &depth);
+  perSample = epoxy_gl_version() >= 40 || epoxy_has_gl_extension("GL_ARB_sample_shading");
+  // Every sample once enabled; draws switch it (see GlDevice::PrepareDraw).
+  if (perSample) glMinSampleShading(1.0f);
   return true;
 }
 

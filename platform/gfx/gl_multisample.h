@@ -29,6 +29,11 @@ class GlMultisample {
   // offer this one.
   bool Init(uint32_t samples, std::string* error);
   bool On() const { return samples > 1; }
+  // Whether draws can shade every sample on its own (GL 4.0 or
+  // ARB_sample_shading), each at its position: edges then get coverage as
+  // before, and inside a triangle a texture minified with point sampling is
+  // filtered over the samples, where one shading per pixel repeats its texel.
+  bool ShadesPerSample() const { return perSample; }
 
   // Storage for the renderbuffer bound: 16-bit depth of this device's count.
   void StoreDepth(uint32_t width, uint32_t height) const;
@@ -48,6 +53,7 @@ class GlMultisample {
 
  private:
   uint32_t samples = 0;
+  bool perSample = false;
   GLuint depth = 0;
   uint32_t depthWidth = 0;
   uint32_t depthHeight = 0;

@@ -85,12 +85,12 @@ bool GlDevice::DrawForWarmUp(const DrawCombination& combination, GlWarmUpEffect&
   if (!layout) layout = CreateVertexDeclaration(combination.layout);
   if (!layout || !effect.ApplyForWarmUp(combination.technique, combination.pass, textures)) return false;
   cache.SetPending(RenderStateBlock::FromWord(combination.states));
-  if (!PrepareDraw()) return false;
+  auto* gl = static_cast<GlVertexDeclaration*>(layout.get());
+  if (!PrepareDraw(*gl)) return false;
   // One triangle of zeros: nothing reaches a pixel, yet the driver builds
   // everything the combination needs.
   const std::vector<uint8_t> zeros(size_t{combination.stride} * 3, 0);
   const uint32_t first = stream.Write(zeros.data(), zeros.size(), combination.stride);
-  auto* gl = static_cast<GlVertexDeclaration*>(layout.get());
   BindVertexArray(gl->Vao());
   if (gl->ConfiguredStride() != combination.stride) gl->Configure(stream.Buffer(), combination.stride);
   glDrawArrays(GL_TRIANGLES, static_cast<GLint>(first), 3);

@@ -135,6 +135,13 @@ INSTANTIATE_TEST_SUITE_P(Samples, EdgeCoverageTest,
                          [](const ::testing::TestParamInfo<EdgeCase>& edge) { return edge.param.name; });
 
 TEST_F(MultisampleTest, FullScreenCopiesStayTexelExact) {
+  // A draw of geometry with a vertex stage first: it shades every sample,
+  // which the pre-transformed copies after it must not keep.
+  device->SetVertexDeclaration(device->CreateVertexDeclaration(kPosColElements));
+  ASSERT_TRUE(flat->SetTechnique("Flat"));
+  const VertexPosCol triangle[] = {{{-1, -1, 0.5f}, 0xFFFFFFFF}, {{1, -1, 0.5f}, 0xFFFFFFFF}, {{0, 1, 0.5f}, 0xFFFFFFFF}};
+  DrawEveryPass(*device, *flat, gfx::PrimitiveType::TriangleList, 1, triangle, sizeof(VertexPosCol));
+
   const gfx::ImageData image = PatternImage(W, H, 7);
   const std::shared_ptr<gfx::Texture> picture = device->CreateTexture(image);
   const std::shared_ptr<gfx::Texture> target = Target();
