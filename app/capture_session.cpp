@@ -37,10 +37,8 @@ bool CaptureSession::Open() {
     return false;
   }
   InitSound();
-  if (!DisplayStartUpHeadless(options.display)) {
-    os::Report("cannot create an OpenGL context without a display (EGL with Mesa is needed)");
-    return false;
-  }
+  // It reported why.
+  if (!DisplayStartUpHeadless(options.display)) return false;
   width = GetDevice()->BackBufferWidth();
   height = GetDevice()->BackBufferHeight();
   if (!options.videoPath.empty()) {

@@ -59,6 +59,8 @@ constexpr long kLargestPicture = 8192;
 constexpr long kSmallestPicture = 16;
 constexpr long kHighestRefreshRate = 1000;
 constexpr long kLastDisplay = 63;
+// More than any driver offers; the driver's own list is checked on start-up.
+constexpr long kMostSamples = 64;
 
 // Where an option belongs: its heading in the help, and what it goes with.
 enum class OptionGroup {
@@ -120,6 +122,19 @@ constexpr OptionRow kOptions[] = {
          return false;
        }
        options.play.start = seconds;
+       return true;
+     }},
+    {"--antialias", 0, "N", OptionGroup::Playing,
+     "anti-aliasing: draw N samples a pixel and filter them down, among the counts the driver offers (such as 4; "
+     "0 or 1: off, the default). A video is its obvious use: --antialias 4 is recommended for --capture",
+     [](CommandLine& options, const char* value, std::string& error) {
+       long samples = 0;
+       if (!ReadLong(value, 0, kMostSamples, samples)) {
+         error = std::string("'--antialias ") + value + "': give samples a pixel, such as 4 (0: off)";
+         return false;
+       }
+       options.display.samples = static_cast<uint32_t>(samples);
+       options.capture.display.samples = static_cast<uint32_t>(samples);
        return true;
      }},
     {"--fullscreen", 0, nullptr, OptionGroup::Display, "play full screen",
@@ -500,7 +515,9 @@ void PrintUsage(std::FILE* out) {
            "into the program");
   std::fprintf(out, "\nExit status:\n");
   PrintRow(out, "  0", "played to the end, or ended by Escape, by closing the window or by the dialog's Exit");
-  PrintRow(out, "  1", "the run failed: no display, window or OpenGL 3.3, or a capture that could not be written");
+  PrintRow(out, "  1",
+           "the run failed: no display, window or OpenGL 3.3, a sample count the driver does not offer, or a "
+           "capture that could not be written");
   PrintRow(out, "  2", "the command line was wrong");
 }
 

@@ -51,7 +51,7 @@ StartUp DisplayStartUp(const DisplayRequest& request) {
   EnumerateDisplayModes();
   DisplaySettings& settings = GetDisplaySettings();
   if (!request.Given()) {
-    const DialogResult chosen = RunSetupDialog();
+    const DialogResult chosen = RunSetupDialog(request.samples.value_or(0));
     if (chosen != DialogResult::Run) return chosen == DialogResult::Exit ? StartUp::Cancelled : StartUp::Failed;
   } else if (!SettingsForRequest(request, GetAdapterTable(), settings, error)) {
     os::Report(error);
@@ -77,6 +77,7 @@ StartUp DisplayStartUp(const DisplayRequest& request) {
   const WindowPosition at = CentredWindowPosition(screenWidth, screenHeight, settings.width, settings.height);
   options.x = screenX + at.x;
   options.y = screenY + at.y;
+  options.samples = settings.samples;
   // The window and its device come together.
   std::unique_ptr<gfx::Device> device = videoSystem->CreateWindowedDevice(options, &error);
   if (!device) {
@@ -93,6 +94,7 @@ bool DisplayStartUpHeadless(const DisplaySettings& settings) {
   gfx::HeadlessOptions options;
   options.width = static_cast<uint32_t>(settings.width);
   options.height = static_cast<uint32_t>(settings.height);
+  options.samples = settings.samples;
   std::string error;
   std::unique_ptr<gfx::Device> device = gfx::CreateHeadlessDevice(options, &error);
   if (!device) {

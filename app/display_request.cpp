@@ -22,6 +22,7 @@ bool SettingsForRequest(const DisplayRequest& request, const AdapterTable& adapt
   if (request.aspectIndex) chosen.aspectIndex = *request.aspectIndex;
   if (request.vsync) chosen.vsync = *request.vsync;
   if (request.display) chosen.display = *request.display;
+  if (request.samples) chosen.samples = *request.samples;
   settings = chosen;
   return true;
 }

@@ -20,6 +20,9 @@ struct DisplayRequest {
   std::optional<int32_t> aspectIndex;
   std::optional<bool> vsync;
   std::optional<int32_t> display;
+  // Anti-aliasing goes with every running mode: given alone it does not
+  // skip the dialog, which preselects it.
+  std::optional<uint32_t> samples;
 
   bool Given() const { return fullscreen || mode || aspectIndex || vsync || display; }
 };

@@ -13,6 +13,8 @@ struct DisplaySettings {
   bool vsync = false;
   uint32_t refreshRate = 60;  // asked for in full screen
   int32_t display = 0;        // the video system's display the window opens on
+  // Anti-aliasing: samples per pixel of every picture; 0 for one (off).
+  uint32_t samples = 0;
 };
 
 DisplaySettings& GetDisplaySettings();

@@ -31,7 +31,8 @@ std::vector<std::string> SettingsAsOptions(const DisplaySettings& settings) {
               std::to_string(static_cast<int>(settings.height)) + "@" + std::to_string(settings.refreshRate),
           std::string("--aspect=") + SetupDialogModel::kAspectEntries[static_cast<size_t>(settings.aspectIndex)],
           settings.vsync ? "--vsync" : "--no-vsync",
-          "--display=" + std::to_string(settings.display)};
+          "--display=" + std::to_string(settings.display),
+          "--antialias=" + std::to_string(settings.samples)};
 }
 
 // A fresh run in a new process image: the same program and arguments, with

@@ -9,6 +9,7 @@
 #include "app/setup_dialog_model.h"
 #include "data/resource_ids.h"
 #include "platform/formats/bmp.h"
+#include "platform/gfx/gl_device.h"
 #include "platform/os/embedded_resources.h"
 #include "platform/os/report.h"
 #include "platform/ui/dialog_window.h"
@@ -22,7 +23,7 @@ constexpr float kPixelsPerUnitX = 1.5f;
 constexpr float kPixelsPerUnitY = 1.625f;
 constexpr float kFontPixels = 13.0f;
 constexpr float kWidthUnits = 238.0f;
-constexpr float kHeightUnits = 202.0f;
+constexpr float kHeightUnits = 220.0f;
 
 struct Layout {
   float scale = 1.0f;
@@ -63,8 +64,7 @@ Picture LoadPicture(ui::DialogWindow& window) {
 
 }  // namespace
 
-DialogResult RunSetupDialog() {
-  SetupDialogModel model(GetAdapterTable());
+DialogResult RunSetupDialog(uint32_t preselectedSamples) {
   const std::vector<std::string> aspectEntries(SetupDialogModel::kAspectEntries.begin(),
                                                SetupDialogModel::kAspectEntries.end());
   const Layout layout{ui::DialogScale()};
@@ -75,21 +75,25 @@ DialogResult RunSetupDialog() {
     os::Report("cannot show the setup dialog: " + error);
     return DialogResult::Failed;
   }
+  // The window's context answers what the driver offers.
+  SetupDialogModel model(GetAdapterTable(), gfx::OfferedSampleCounts());
+  model.PreselectSamples(preselectedSamples);
   const Picture picture = LoadPicture(window);
 
   const ui::Rect device = layout.At(54, 126, 168, 108);
   const ui::Rect resolution = layout.At(54, 144, 60, 168);
   const ui::Rect aspect = layout.At(54, 162, 48, 168);
+  const ui::Rect antialias = layout.At(54, 180, 60, 168);
   bool run = false;
   for (bool done = false; !done;) {
     window.BeginFrame();
     // Closing the window is "Exit".
     done = window.CloseRequested();
     // In tab order.
-    if (window.Button("Run", layout.At(108, 180, 50, 14), ui::ButtonRole::Default) && !done) {
+    if (window.Button("Run", layout.At(108, 198, 50, 14), ui::ButtonRole::Default) && !done) {
       run = done = model.Run(GetDisplaySettings());
     }
-    if (window.Button("Exit", layout.At(168, 180, 50, 14), ui::ButtonRole::Cancel)) done = true;
+    if (window.Button("Exit", layout.At(168, 198, 50, 14), ui::ButtonRole::Cancel)) done = true;
     window.ComboBox("##device", model.DeviceEntries(), model.deviceSelection, device,
                     ListHeight(device, layout.scale));
     window.Label("Device:", layout.At(18, 126, 30, 12));
@@ -104,7 +108,10 @@ DialogResult RunSetupDialog() {
     }
     window.Label("Aspect Ratio:", layout.At(6, 162, 42, 12));
     window.ComboBox("##aspect", aspectEntries, model.aspectSelection, aspect, ListHeight(aspect, layout.scale));
-    if (!model.Problem().empty()) window.Warning(model.Problem().c_str(), layout.At(6, 177, 98, 20));
+    window.Label("Anti-aliasing:", layout.At(6, 180, 46, 12));
+    window.ComboBox("##antialias", model.AntialiasEntries(), model.antialiasSelection, antialias,
+                    ListHeight(antialias, layout.scale));
+    if (!model.Problem().empty()) window.Warning(model.Problem().c_str(), layout.At(6, 195, 98, 20));
     window.EndFrame();
   }
   return run ? DialogResult::Run : DialogResult::Exit;

@@ -6,5 +6,8 @@ enum class DialogResult {
   Failed,  // the dialog could not be shown (the reason went to stderr)
 };
 
-// Shows the setup dialog for the adapters found by EnumerateDisplayModes.
-DialogResult RunSetupDialog();
+#include <cstdint>
+
+// Shows the setup dialog for the adapters found by EnumerateDisplayModes,
+// with this anti-aliasing preselected where the driver offers it.
+DialogResult RunSetupDialog(uint32_t preselectedSamples = 0);

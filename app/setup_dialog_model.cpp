@@ -3,6 +3,7 @@
 #include <strings.h>
 
 #include <cstdio>
+#include <string>
 
 namespace {
 
@@ -25,7 +26,12 @@ int AspectFor(float desktopAspect) {
 
 }  // namespace
 
-SetupDialogModel::SetupDialogModel(const AdapterTable& adapters) {
+SetupDialogModel::SetupDialogModel(const AdapterTable& adapters, const std::vector<uint32_t>& offeredSamples)
+    : antialiasEntries{"Off"}, antialiasSamples{0} {
+  for (uint32_t samples : offeredSamples) {
+    antialiasEntries.push_back(std::to_string(samples) + " samples");
+    antialiasSamples.push_back(samples);
+  }
   int defaultResolution = 0;
   // With nothing listed the aspect falls through to "4:3".
   float desktopAspect = 0.0f;
@@ -54,6 +60,12 @@ SetupDialogModel::SetupDialogModel(const AdapterTable& adapters) {
   aspectSelection = AspectFor(desktopAspect);
 }
 
+void SetupDialogModel::PreselectSamples(uint32_t samples) {
+  for (size_t i = 0; i < antialiasSamples.size(); ++i) {
+    if (antialiasSamples[i] == samples) antialiasSelection = static_cast<int>(i);
+  }
+}
+
 bool SetupDialogModel::Run(DisplaySettings& settings) {
   if (resolutionSelection < 0 || resolutionSelection >= static_cast<int>(modeList.size())) {
     problem = modeList.empty() ? "No display mode of 800x600 or more." : "Choose a resolution.";
@@ -65,6 +77,8 @@ bool SetupDialogModel::Run(DisplaySettings& settings) {
   settings.width = static_cast<float>(mode.width);
   settings.height = static_cast<float>(mode.height);
   settings.aspectIndex = aspectSelection;
+  const bool antialiasListed = antialiasSelection >= 0 && antialiasSelection < static_cast<int>(antialiasSamples.size());
+  settings.samples = antialiasListed ? antialiasSamples[static_cast<size_t>(antialiasSelection)] : 0;
   if (deviceSelection >= 0 && deviceSelection < static_cast<int>(deviceDisplays.size())) {
     settings.display = deviceDisplays[static_cast<size_t>(deviceSelection)];
   }

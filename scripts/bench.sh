@@ -6,6 +6,8 @@
 #     and worst frame of each scene, from `kelvane --timings`
 #   - capture.txt: each capture's real-time factor and peak resident memory,
 #     beside the encoder alone on the same frames (its ceiling)
+#   - antialias.txt: CPU and wall seconds of 45 to 50 s of the timeline at
+#     1280x720 without and with --antialias 4, all cores and LP_NUM_THREADS=2
 #   - passes.txt: Google Benchmark figures of single passes (one-tap copy,
 #     RGB split, clears, bloom steps, readback) and of asset loading
 #
@@ -43,6 +45,22 @@ for size in 1280x720 1920x1080; do
       files+=("$f")
     done
     { echo "== $size, threads: $threads"; tools/frametimes/summary.py "${files[@]}"; echo; } >> "$out/frames.txt"
+  done
+done
+
+# The cost of anti-aliasing: the same stretch rendered without and with it.
+: > "$out/antialias.txt"
+for threads in all 2; do
+  env=()
+  [[ $threads == 2 ]] && env=(LP_NUM_THREADS=2)
+  for i in $(seq "$runs"); do
+    for samples in 0 4; do
+      env "${env[@]}" /usr/bin/time -f "%e %U %S" -o "$work/aa_time" \
+        "$bin" --frames "$work/aa" --start 45 --at 50 --antialias "$samples" >/dev/null 2>&1
+      read -r wall user sys < "$work/aa_time"
+      awk -v t="$threads" -v s="$samples" -v w="$wall" -v u="$user" -v y="$sys" \
+        'BEGIN { printf "threads %s, --antialias %s: %.1f s wall, %.1f s CPU\n", t, s, w, u + y }' >> "$out/antialias.txt"
+    done
   done
 done
 

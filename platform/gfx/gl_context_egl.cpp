@@ -51,7 +51,8 @@ bool Fail(std::string* error, const char* what) {
   if (error) {
     char code[16];
     std::snprintf(code, sizeof code, "%#x", static_cast<unsigned>(eglGetError()));
-    *error = std::string(what) + " (EGL error " + code + ")";
+    *error = std::string("cannot create an OpenGL context without a display (EGL with Mesa is needed): ") + what +
+             " (EGL error " + code + ")";
   }
   return false;
 }

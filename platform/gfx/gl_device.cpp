@@ -70,8 +70,12 @@ uint32_t GlStreamBuffer::Write(const void* data, size_t size, uint32_t stride) {
 
 // --- device ---
 
-GlDevice::GlDevice(std::unique_ptr<GlContext> glContext, uint32_t width, uint32_t height, bool allowClipControl)
-    : context(std::move(glContext)), shared(std::make_shared<GlShared>()), clipControl(allowClipControl) {
+GlDevice::GlDevice(std::unique_ptr<GlContext> glContext, uint32_t width, uint32_t height, bool allowClipControl,
+                   uint32_t samples)
+    : context(std::move(glContext)),
+      shared(std::make_shared<GlShared>()),
+      clipControl(allowClipControl),
+      samplesPerPixel(samples) {
   shared->device = this;
   backBuffer.width = width;
   backBuffer.height = height;
@@ -86,10 +90,12 @@ GlDevice::~GlDevice() {
   meshFormat.reset();
   renderTarget.reset();
   backBufferSurface.reset();
+  GlMultisample::Release(backBuffer);
   if (backBuffer.fbo) glDeleteFramebuffers(1, &backBuffer.fbo);
   if (backBuffer.colour) glDeleteTextures(1, &backBuffer.colour);
   if (depthBuffer) glDeleteRenderbuffers(1, &depthBuffer);
   cache.Release();
+  multisample.ReleaseDepth();
   stream.Release();
   shared->device = nullptr;
   context.reset();
@@ -118,6 +124,7 @@ bool GlDevice::Init(std::string* error) {
   clipControl = clipControl && (version >= 45 || epoxy_has_gl_extension("GL_ARB_clip_control"));
   if (clipControl) glClipControl(GL_LOWER_LEFT, GL_ZERO_TO_ONE);
 
+  if (!multisample.Init(samplesPerPixel, error)) return false;
   glGenRenderbuffers(1, &depthBuffer);
   GrowDepth(backBuffer.width, backBuffer.height);
   if (!CreateFramebuffer(backBuffer, backBuffer.width, backBuffer.height))
@@ -167,7 +174,8 @@ bool GlDevice::CreateFramebuffer(GlFramebuffer& target, uint32_t width, uint32_t
   glBindFramebuffer(GL_FRAMEBUFFER, target.fbo);
   glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, target.colour, 0);
   glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, depthBuffer);
-  const bool complete = glCheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
+  bool complete = glCheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
+  if (multisample.On()) complete = multisample.Attach(target) && complete;
   const auto* current = static_cast<const GlSurface*>(renderTarget.get());
   glBindFramebuffer(GL_FRAMEBUFFER, current ? current->Target().fbo : target.fbo);
   return complete;
@@ -181,10 +189,12 @@ void GlDevice::GrowDepth(uint32_t width, uint32_t height) {
   glBindRenderbuffer(GL_RENDERBUFFER, depthBuffer);
   glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH_COMPONENT16, static_cast<GLsizei>(depthWidth),
                         static_cast<GLsizei>(depthHeight));
+  multisample.GrowDepth(depthWidth, depthHeight);
 }
 
 void GlDevice::BindFramebuffer(GlFramebuffer& target) {
   glBindFramebuffer(GL_FRAMEBUFFER, target.fbo);
+  target.samples.unresolved = true;
   glViewport(0, 0, static_cast<GLsizei>(target.width), static_cast<GLsizei>(target.height));
   cache.SetTargetSize(target.width, target.height);
 }
@@ -276,7 +286,8 @@ void GlDevice::Present() {
   }
   int width = 0, height = 0;
   context->GetDrawableSize(&width, &height);
-  glBindFramebuffer(GL_READ_FRAMEBUFFER, backBuffer.fbo);
+  ResolveSamples(backBuffer);
+  glBindFramebuffer(GL_READ_FRAMEBUFFER, GlMultisample::ReadFramebuffer(backBuffer));
   glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
   // Row 0 of the back buffer is the top; the window's row 0 is its bottom.
   const bool sameSize = width == static_cast<int>(backBuffer.width) && height == static_cast<int>(backBuffer.height);
@@ -309,7 +320,9 @@ bool GlDevice::StretchRect(const std::shared_ptr<Surface>& source, const std::sh
   const auto w = static_cast<GLint>(from->Width()), h = static_cast<GLint>(from->Height());
   glBindFramebuffer(GL_READ_FRAMEBUFFER, from->Target().fbo);
   glBindFramebuffer(GL_DRAW_FRAMEBUFFER, to->Target().fbo);
+  // Sample for sample when multisampled: the copy is resolved with the rest.
   glBlitFramebuffer(0, 0, w, h, 0, 0, w, h, GL_COLOR_BUFFER_BIT, GL_NEAREST);
+  to->Target().samples.unresolved = true;
   glBindFramebuffer(GL_FRAMEBUFFER, CurrentTarget().fbo);
   return true;
 }
@@ -388,6 +401,7 @@ std::shared_ptr<Texture> GlDevice::CreateRenderTarget(uint32_t width, uint32_t h
   GlFramebuffer target;
   const bool complete = CreateFramebuffer(target, width, height);
   auto texture = std::make_shared<GlTexture>(shared, target.colour, width, height, 1, TexelLayout::Rgba, target.fbo);
+  texture->Target().samples = target.samples;
   return complete ? texture : nullptr;
 }
 
@@ -404,7 +418,10 @@ void GlDevice::SetVertexDeclaration(const std::shared_ptr<VertexDeclaration>& ne
   declaration = newDeclaration;
 }
 
-void GlDevice::UseMeshFormat() { declaration = meshFormat; }
+const GlVertexDeclaration& GlDevice::UseMeshFormat() {
+  declaration = meshFormat;
+  return static_cast<const GlVertexDeclaration&>(*meshFormat);
+}
 
 void GlDevice::SetDiscard(bool discard) {
   // Nothing reached GL while discarding, so the caches still tell the truth;
@@ -422,9 +439,15 @@ void GlDevice::UseProgram(GLuint program) {
   cache.UseProgram(program);
 }
 
-bool GlDevice::PrepareDraw() {
+bool GlDevice::PrepareDraw(const GlVertexDeclaration& layout) {
   if (discarding || !activeProgram) return false;
-  cache.Apply(forceAllStates || reapplyAll);
+  const bool all = forceAllStates || reapplyAll;
+  cache.Apply(all);
+  // Geometry of the scenes gets every sample shaded; pre-transformed draws
+  // (post quads, copies, 2D pictures) keep one shading at the pixel centre,
+  // so a copy stays texel for pixel. Without samples GL is never asked.
+  if (multisample.ShadesPerSample())
+    cache.SetSampleShading(!layout.PreTransformed(), all);
   reapplyAll = false;
   return true;
 }
@@ -447,10 +470,10 @@ void GlDevice::DrawPrimitiveUP(PrimitiveType type, uint32_t primitiveCount, cons
   const bool list = type == PrimitiveType::TriangleList;
   const uint32_t count = list ? primitiveCount * 3 : primitiveCount + 2;
   if (DrawChangesNothing(count, vertices, stride)) return;
-  if (!PrepareDraw()) return;
+  auto* layout = static_cast<GlVertexDeclaration*>(declaration.get());
+  if (!PrepareDraw(*layout)) return;
   NoteDraw(stride);
   const uint32_t first = stream.Write(vertices, size_t{count} * stride, stride);
-  auto* layout = static_cast<GlVertexDeclaration*>(declaration.get());
   BindVertexArray(layout->Vao());
   if (layout->ConfiguredStride() != stride) layout->Configure(stream.Buffer(), stride);
   glDrawArrays(list ? GL_TRIANGLES : GL_TRIANGLE_STRIP, static_cast<GLint>(first), static_cast<GLsizei>(count));
@@ -472,7 +495,8 @@ void GlDevice::ForgetProgram(GLuint program) {
 bool GlDevice::ReadBackBuffer(uint8_t* rgba) {
   if (!rgba) return false;
   glBindBuffer(GL_PIXEL_PACK_BUFFER, 0);
-  glBindFramebuffer(GL_READ_FRAMEBUFFER, backBuffer.fbo);
+  ResolveSamples(backBuffer);
+  glBindFramebuffer(GL_READ_FRAMEBUFFER, GlMultisample::ReadFramebuffer(backBuffer));
   glReadPixels(0, 0, static_cast<GLsizei>(backBuffer.width), static_cast<GLsizei>(backBuffer.height), GL_RGBA,
                GL_UNSIGNED_BYTE, rgba);
   glBindFramebuffer(GL_READ_FRAMEBUFFER, CurrentTarget().fbo);
@@ -480,7 +504,9 @@ bool GlDevice::ReadBackBuffer(uint8_t* rgba) {
 }
 
 bool GlDevice::RequestBackBufferRead() {
-  return readbacks.Request(backBuffer.fbo, CurrentTarget().fbo, backBuffer.width, backBuffer.height);
+  ResolveSamples(backBuffer);
+  return readbacks.Request(GlMultisample::ReadFramebuffer(backBuffer), CurrentTarget().fbo, backBuffer.width,
+                           backBuffer.height);
 }
 
 bool GlDevice::CollectBackBufferRead(uint8_t* rgba) {
@@ -494,7 +520,8 @@ void GlDevice::Finish() { glFinish(); }
 std::unique_ptr<Device> CreateHeadlessDevice(const HeadlessOptions& options, std::string* error) {
   std::unique_ptr<GlContext> context = CreateHeadlessContext(error);
   if (!context) return nullptr;
-  auto device = std::make_unique<GlDevice>(std::move(context), options.width, options.height, options.useClipControl);
+  auto device = std::make_unique<GlDevice>(std::move(context), options.width, options.height, options.useClipControl,
+                                           options.samples);
   if (!device->Init(error)) return nullptr;
   return device;
 }

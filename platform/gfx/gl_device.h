@@ -2,6 +2,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "platform/gfx/device.h"
 #include "platform/base/image_data.h"
@@ -22,9 +23,19 @@ struct HeadlessOptions {
   // where clip control exists (the path of drivers without it), so tests
   // can check both.
   bool useClipControl = true;
+  // Anti-aliasing: every target and the back buffer draw with this many
+  // samples a pixel, resolved when read; 0 or 1 for one. Creation fails,
+  // naming the counts the driver offers, when it does not offer this one.
+  uint32_t samples = 0;
 };
 // None, with the reason in *error, when no context can be made.
 std::unique_ptr<Device> CreateHeadlessDevice(const HeadlessOptions& options, std::string* error);
+
+// The samples per pixel HeadlessOptions::samples and WindowOptions::samples
+// may ask for: the counts the driver of the current context offers for both
+// the colour and the depth storage, in ascending order; empty without
+// multisampling.
+std::vector<uint32_t> OfferedSampleCounts();
 
 struct WindowOptions {
   // Window position on the desktop; may be negative (a window larger than
@@ -39,6 +50,7 @@ struct WindowOptions {
   int display = 0;            // the screen it opens on, 0 being the first
   std::string title;
   const ImageData* icon = nullptr;  // none: the window manager's own
+  uint32_t samples = 0;            // as HeadlessOptions::samples
 };
 
 // The video system of the desktop (SDL2): open while windows are made and

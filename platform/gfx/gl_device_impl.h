@@ -11,6 +11,7 @@
 #include "platform/gfx/device.h"
 #include "platform/gfx/draw_combination.h"
 #include "platform/gfx/gl_context.h"
+#include "platform/gfx/gl_multisample.h"
 #include "platform/gfx/gl_readback_ring.h"
 #include "platform/gfx/gl_state_cache.h"
 #include "platform/gfx/glsl_generator.h"
@@ -28,7 +29,8 @@ struct GlShared {
   GlDevice* device = nullptr;
 };
 
-// A colour texture with the framebuffer that draws into it.
+// A colour texture with the framebuffer that draws into it (or into its
+// samples, resolved into it).
 struct GlFramebuffer {
   GLuint fbo = 0;
   GLuint colour = 0;
@@ -38,6 +40,7 @@ struct GlFramebuffer {
   uint32_t owedWidth = 0;
   uint32_t owedHeight = 0;
   uint32_t owedColour = 0;
+  GlSamples samples;
 };
 
 class GlTexture : public Texture {
@@ -48,6 +51,7 @@ class GlTexture : public Texture {
   std::shared_ptr<Surface> GetSurfaceLevel(uint32_t level) override;
 
   GLuint Name() const { return target.colour; }
+  GlFramebuffer& Target() { return target; }
 
  private:
   std::shared_ptr<GlShared> shared;
@@ -76,6 +80,8 @@ class GlVertexDeclaration : public VertexDeclaration {
   uint32_t LayoutNumber() const { return layoutNumber; }
   // Where the vertex colour lies, when the layout has one.
   bool HasColour() const { return hasColour; }
+  // Positions in target pixels (POSITIONT): full-screen copies and 2D.
+  bool PreTransformed() const { return preTransformed; }
   uint32_t ColourOffset() const { return colourOffset; }
   // Points the attributes at the stream buffer with this stride.
   void Configure(GLuint buffer, uint32_t stride);
@@ -87,6 +93,7 @@ class GlVertexDeclaration : public VertexDeclaration {
   uint32_t layoutNumber;
   uint32_t configuredStride = 0;
   bool hasColour = false;
+  bool preTransformed = false;
   uint32_t colourOffset = 0;
 };
 
@@ -132,7 +139,9 @@ class GlDevice : public Device {
  public:
   static constexpr uint32_t kMaxTextureUnits = GlStateCache::kMaxTextureUnits;
 
-  GlDevice(std::unique_ptr<GlContext> context, uint32_t width, uint32_t height, bool allowClipControl);
+  // samples: per pixel of every target and the back buffer; 0 or 1 for one.
+  GlDevice(std::unique_ptr<GlContext> context, uint32_t width, uint32_t height, bool allowClipControl,
+           uint32_t samples = 0);
   ~GlDevice() override;
   bool Init(std::string* error);
 
@@ -190,9 +199,10 @@ class GlDevice : public Device {
   void BindTexture(uint32_t unit, GLuint texture, GLuint sampler) { cache.BindTexture(unit, texture, sampler); }
   void BindVertexArray(GLuint vao) { cache.BindVertexArray(vao); }
   // Makes the mesh format current, as a mesh draw changes the layout.
-  void UseMeshFormat();
-  // States, the shared uniform block and the program, right before a draw.
-  bool PrepareDraw();
+  const GlVertexDeclaration& UseMeshFormat();
+  // States, the shared uniform block and the program, right before a draw
+  // of vertices of this layout.
+  bool PrepareDraw(const GlVertexDeclaration& layout);
   // For the draw combinations: what each texture and program is, and each
   // draw as it is made (after PrepareDraw, with the stride of its vertices).
   void NoteTexture(GLuint texture, uint32_t width, uint32_t height, uint32_t levels, TexelLayout layout,
@@ -211,6 +221,9 @@ class GlDevice : public Device {
   void ForgetVertexArray(GLuint vao) { cache.ForgetVertexArray(vao); }
   // A framebuffer about to go: it owes no clear any more.
   void ForgetFramebuffer(const GlFramebuffer& target);
+  // Before a target's texture is read: what was drawn on it since the last
+  // resolve, into the texture (nothing without multisampling).
+  void ResolveSamples(GlFramebuffer& target);
 
  private:
   // The picture and its levels copied into a new texture on this thread.
@@ -258,6 +271,8 @@ class GlDevice : public Device {
   GLuint depthBuffer = 0;
   uint32_t depthWidth = 0;
   uint32_t depthHeight = 0;
+  uint32_t samplesPerPixel = 0;
+  GlMultisample multisample;
 
   GlStateCache cache;
   std::shared_ptr<VertexDeclaration> declaration;

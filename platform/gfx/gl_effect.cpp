@@ -145,7 +145,8 @@ class GlEffect : public EffectBase, public GlWarmUpEffect {
     device->SetAlphaFollowsVertex(passAlphaFollowsVertex[techniqueIndex][passIndex]);
     const auto& values = Values();
     for (const Program::Binding& b : program.samplers) {
-      const auto* texture = dynamic_cast<const GlTexture*>(values[b.parameter].texture.get());
+      auto* texture = dynamic_cast<GlTexture*>(values[b.parameter].texture.get());
+      if (texture) device->ResolveSamples(texture->Target());
       device->BindTexture(b.unit, texture ? texture->Name() : 0, samplerObjects[b.sampler]);
     }
     return true;

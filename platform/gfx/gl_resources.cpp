@@ -60,8 +60,7 @@ class GlMesh : public Mesh {
   void DrawSubset(uint32_t subset) override {
     GlDevice* device = shared->device;
     if (!device || subset >= ranges.size() || ranges[subset].count == 0) return;
-    device->UseMeshFormat();
-    if (!device->PrepareDraw()) return;
+    if (!device->PrepareDraw(device->UseMeshFormat())) return;
     device->NoteDraw(sizeof(MeshVertex));
     device->BindVertexArray(vao);
     glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(ranges[subset].count), GL_UNSIGNED_INT,
@@ -95,6 +94,7 @@ GlTexture::~GlTexture() {
   device->EnsureCurrent();
   device->ForgetTexture(target.colour);
   device->ForgetFramebuffer(target);
+  GlMultisample::Release(target);
   if (target.fbo) glDeleteFramebuffers(1, &target.fbo);
   glDeleteTextures(1, &target.colour);
 }
@@ -108,6 +108,7 @@ GlVertexDeclaration::GlVertexDeclaration(std::shared_ptr<GlShared> owner, std::s
                                          GLuint array, uint32_t layout)
     : VertexDeclaration(elements), shared(std::move(owner)), vao(array), layoutNumber(layout) {
   for (const VertexElement& e : elements) {
+    preTransformed = preTransformed || e.usage == VertexUsage::PositionT;
     if (e.usage == VertexUsage::Colour && e.usageIndex == 0) {
       colourOffset = e.offset;
       hasColour = true;

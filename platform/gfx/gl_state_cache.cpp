@@ -24,6 +24,12 @@ void GlStateCache::Init() {
     ApplyState(static_cast<RenderState>(i), applied.Get(static_cast<RenderState>(i)));
 }
 
+void GlStateCache::SetSampleShading(bool on, bool all) {
+  if (on == sampleShading && !all) return;
+  on ? glEnable(GL_SAMPLE_SHADING) : glDisable(GL_SAMPLE_SHADING);
+  sampleShading = on;
+}
+
 void GlStateCache::Release() {
   if (blockBuffer) glDeleteBuffers(1, &blockBuffer);
   blockBuffer = 0;

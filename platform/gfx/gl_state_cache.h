@@ -44,6 +44,9 @@ class GlStateCache {
   void BoundToUnit0(GLuint texture) { unitTextures[0] = texture; }
   std::span<const GLuint, kMaxTextureUnits> UnitTextures() const { return unitTextures; }
   void BindVertexArray(GLuint vao);
+  // Shading of every sample at its own position (multisampled drawing with
+  // sample shading only): set when it differs from what GL has, or always.
+  void SetSampleShading(bool on, bool all);
 
   void ForgetTexture(GLuint texture);
   void ForgetSampler(GLuint sampler);
@@ -60,6 +63,7 @@ class GlStateCache {
   GLuint blockBuffer = 0;
   GLuint boundVao = 0;
   GLuint boundProgram = 0;
+  bool sampleShading = false;  // off as GL starts
   std::array<GLuint, kMaxTextureUnits> unitTextures{};
   std::array<GLuint, kMaxTextureUnits> unitSamplers{};
 };

@@ -173,7 +173,7 @@ std::unique_ptr<Device> VideoSystem::CreateWindowedDevice(const WindowOptions& o
   context->MakeCurrent();
   // Refused where there is no vsync (Xvfb): the run goes on without it.
   SDL_GL_SetSwapInterval(options.vsync ? 1 : 0);
-  auto device = std::make_unique<GlDevice>(std::move(context), options.width, options.height, true);
+  auto device = std::make_unique<GlDevice>(std::move(context), options.width, options.height, true, options.samples);
   if (!device->Init(error)) return nullptr;
   SDL_ShowWindow(window);
   SDL_RaiseWindow(window);

@@ -85,12 +85,12 @@ bool GlDevice::DrawForWarmUp(const DrawCombination& combination, GlWarmUpEffect&
   if (!layout) layout = CreateVertexDeclaration(combination.layout);
   if (!layout || !effect.ApplyForWarmUp(combination.technique, combination.pass, textures)) return false;
   cache.SetPending(RenderStateBlock::FromWord(combination.states));
-  if (!PrepareDraw()) return false;
+  auto* gl = static_cast<GlVertexDeclaration*>(layout.get());
+  if (!PrepareDraw(*gl)) return false;
   // One triangle of zeros: nothing reaches a pixel, yet the driver builds
   // everything the combination needs.
   const std::vector<uint8_t> zeros(size_t{combination.stride} * 3, 0);
   const uint32_t first = stream.Write(zeros.data(), zeros.size(), combination.stride);
-  auto* gl = static_cast<GlVertexDeclaration*>(layout.get());
   BindVertexArray(gl->Vao());
   if (gl->ConfiguredStride() != combination.stride) gl->Configure(stream.Buffer(), combination.stride);
   glDrawArrays(GL_TRIANGLES, static_cast<GLint>(first), 3);
@@ -132,7 +132,7 @@ void GlDevice::WarmUp(std::string_view combinations) {
         // warm-up draw might write reaches the one the scenes share.
         glGenRenderbuffers(1, &scratchDepth);
         glBindRenderbuffer(GL_RENDERBUFFER, scratchDepth);
-        glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH_COMPONENT16, kScratchSize, kScratchSize);
+        multisample.StoreDepth(kScratchSize, kScratchSize);
         glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, scratchDepth);
       }
       DrawForWarmUp(combination, *effect, scratchTextures, layouts);
@@ -147,6 +147,8 @@ void GlDevice::WarmUp(std::string_view combinations) {
   glScissor(0, 0, 1, 1);
   Clear(kClearTarget, 0, 0.0f);
   glDisable(GL_SCISSOR_TEST);
+  // So is a resolve of the samples.
+  if (multisample.On()) GlMultisample::Resolve(scratch);
 
   // Back to what the caches and the caller had.
   cache.SetPending(saved);
@@ -160,6 +162,7 @@ void GlDevice::WarmUp(std::string_view combinations) {
     glDeleteTextures(1, &texture);
   }
   ForgetTexture(scratch.colour);
+  GlMultisample::Release(scratch);
   glDeleteFramebuffers(1, &scratch.fbo);
   glDeleteTextures(1, &scratch.colour);
   glDeleteRenderbuffers(1, &scratchDepth);

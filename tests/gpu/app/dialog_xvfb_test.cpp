@@ -32,8 +32,8 @@ TEST_F(DialogOnXvfb, EscapeInTheDialogExitsWithoutAPresentationWindow) {
   ASSERT_TRUE(kelvane.Start({program.string()}, log));
   const std::string dialog = DialogWindow();
   ASSERT_FALSE(dialog.empty()) << "no dialog appeared\n" << Log();
-  // 238 x 202 dialog units of an 8-point font.
-  EXPECT_NE(Output("xdotool getwindowgeometry " + dialog).find("357x328"), std::string::npos);
+  // 238 x 220 dialog units of an 8-point font.
+  EXPECT_NE(Output("xdotool getwindowgeometry " + dialog).find("357x358"), std::string::npos);
   Press(dialog, "Escape");
   bool otherWindow = false;
   int code = -1;

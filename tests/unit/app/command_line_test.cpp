@@ -86,14 +86,15 @@ std::string Summary(const CommandLine& o) {
   const DisplayRequest& d = o.display;
   std::snprintf(text, sizeof text,
                 "h%d v%d l%d hl%d loop%d e%d for%g st%g cap'%s' fr'%s' tm'%s' at%zu af%zu %gx%g a%d fps%d | fs%d "
-                "m%ux%u@%u a%d vs%d d%d",
+                "m%ux%u@%u a%d vs%d d%d aa%u/%u",
                 o.help, o.version, o.listEffects, o.headless, o.loop, static_cast<int>(o.play.effect),
                 o.play.seconds, o.play.start.value_or(-1), o.capture.videoPath.c_str(),
                 o.capture.framesFolder.c_str(), o.capture.timingsPath.c_str(), o.capture.atTimes.size(),
                 o.capture.atFrames.size(), o.capture.display.width, o.capture.display.height,
                 o.capture.display.aspectIndex, o.capture.fps, d.fullscreen.value_or(-1),
                 d.mode ? d.mode->width : 0, d.mode ? d.mode->height : 0, d.mode ? d.mode->refreshRate : 0,
-                d.aspectIndex.value_or(-1), d.vsync.value_or(-1), d.display.value_or(-1));
+                d.aspectIndex.value_or(-1), d.vsync.value_or(-1), d.display.value_or(-1), d.samples.value_or(99),
+                o.capture.display.samples);
   return text;
 }
 
@@ -109,6 +110,7 @@ TEST(CommandLine, EveryOptionIsTakenAsOptEqualsValueAndAsOptValue) {
       {"--effect", "11", {}},
       {"--for", "5", {"--effect", "11"}},
       {"--start", "10", {}},
+      {"--antialias", "4", {}},
       {"--fullscreen", nullptr, {}},
       {"--windowed", nullptr, {}},
       {"--mode", "1280x720@75", {}},
@@ -175,6 +177,20 @@ TEST(CommandLine, DisplayOptionsAskForARunWithoutTheDialog) {
   EXPECT_EQ(Parse({"--aspect", "16:10"}).options.display.aspectIndex, 2);
   EXPECT_EQ(Parse({"--capture", "a.mp4", "--aspect", "4:3"}).options.capture.display.aspectIndex, 0)
       << "also a capture's";
+}
+
+// Every running mode takes it; given alone it leaves the dialog to preselect it.
+TEST(CommandLine, AntialiasingGoesWithEveryRunningMode) {
+  const Parsed display = Parse({"--antialias", "4"});
+  ASSERT_TRUE(display.ok) << display.error;
+  EXPECT_EQ(display.options.display.samples, 4u);
+  EXPECT_FALSE(display.options.display.Given()) << "the dialog still asks";
+  const Parsed capture = Parse({"--capture", "a.mp4", "--antialias=8"});
+  ASSERT_TRUE(capture.ok) << capture.error;
+  EXPECT_EQ(capture.options.capture.display.samples, 8u);
+  EXPECT_EQ(Parse({"--fullscreen", "--antialias", "0"}).options.display.samples, 0u) << "off";
+  EXPECT_EQ(Parse({}).options.capture.display.samples, 0u) << "off by default";
+  ExpectEachRefused({{"--antialias", "four"}, {"--antialias", "-2"}, {"--antialias", "65"}, {"--antialias", "4x"}});
 }
 
 TEST(CommandLine, RejectsMalformedDisplayOptionsOrOnesWithoutADisplay) {

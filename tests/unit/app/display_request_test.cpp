@@ -30,10 +30,11 @@ TEST(DisplayRequest, WhatIsNotGivenIsWhatTheDialogPreselects) {
   mode.aspectIndex = 1;
   mode.vsync = true;
   mode.display = 0;
+  mode.samples = 4;
   const Case cases[] = {
       // The desktop's mode and aspect, windowed, no vsync, the first display.
       {"fullscreen only", fullscreen, {1920.0f, 1200.0f, 2, false, false, 60, 0}},
-      {"the rest", mode, {1280.0f, 720.0f, 1, true, true, 75, 0}},
+      {"the rest", mode, {1280.0f, 720.0f, 1, true, true, 75, 0, 4}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -47,6 +48,7 @@ TEST(DisplayRequest, WhatIsNotGivenIsWhatTheDialogPreselects) {
     EXPECT_EQ(settings.vsync, c.expected.vsync);
     EXPECT_EQ(settings.refreshRate, c.expected.refreshRate);
     EXPECT_EQ(settings.display, c.expected.display);
+    EXPECT_EQ(settings.samples, c.expected.samples);
   }
 }
 

@@ -129,6 +129,28 @@ TEST(SetupDialogModel, RunWritesTheChoices) {
   }
 }
 
+TEST(SetupDialogModel, AntialiasingOffersOffAndTheDriversCountsOffByDefault) {
+  FakeDisplays displays;
+  displays.Add("Radeon", 1920, 1200).modes = kCommonModes;
+  EnumerateDisplayModes(displays);
+  SetupDialogModel model(GetAdapterTable(), {2, 4, 8});
+  EXPECT_EQ(model.AntialiasEntries(), (Strings{"Off", "2 samples", "4 samples", "8 samples"}));
+  DisplaySettings settings;
+  settings.samples = 8;
+  ASSERT_TRUE(model.Run(settings));
+  EXPECT_EQ(settings.samples, 0u) << "off unless chosen";
+  model.antialiasSelection = 2;
+  ASSERT_TRUE(model.Run(settings));
+  EXPECT_EQ(settings.samples, 4u);
+
+  // A count asked for on the command line, where the driver has it.
+  model.PreselectSamples(8);
+  EXPECT_EQ(model.antialiasSelection, 3);
+  model.PreselectSamples(3);
+  EXPECT_EQ(model.antialiasSelection, 3) << "not offered: left as it was";
+  EXPECT_EQ(OpenDialog(displays).AntialiasEntries(), (Strings{"Off"})) << "a driver without multisampling";
+}
+
 TEST(SetupDialogModel, RunWithASelectionOutsideTheListWritesNothing) {
   FakeDisplays displays;
   displays.Add("Radeon", 1920, 1200).modes = kCommonModes;
