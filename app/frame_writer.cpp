@@ -24,6 +24,7 @@ FrameWriter::FrameWriter(const CaptureOptions& options)
     : folder(options.framesFolder), atTimes(Sorted(options.atTimes)), atFrames(Sorted(options.atFrames)) {}
 
 bool FrameWriter::Matches(long frame, const CDemo& demo) {
+  lastFrame = frame;
   bool match = false;
   for (long wanted : atFrames) match |= wanted == frame;
   while (nextTime < atTimes.size() && ReachedTime(demo, atTimes[nextTime])) {
@@ -58,4 +59,15 @@ bool FrameWriter::AllWritten(long frame) const {
     if (wanted > frame) return false;
   }
   return true;
+}
+
+std::string FrameWriter::FirstMissed() const {
+  char text[64];
+  if (nextTime < atTimes.size()) {
+    std::snprintf(text, sizeof text, "--at %g", atTimes[nextTime]);
+  } else {
+    const auto missed = std::upper_bound(atFrames.begin(), atFrames.end(), lastFrame);
+    std::snprintf(text, sizeof text, "--at-frame %ld", missed == atFrames.end() ? lastFrame + 1 : *missed);
+  }
+  return text;
 }

@@ -29,10 +29,15 @@ class FrameWriter {
   // Frames asked for by time are all behind us, and so are those by number.
   bool AllWritten(long frame) const;
 
+  // After the run: the first of those asked for that was not written, as
+  // its option says it ("--at 12.5", "--at-frame 400").
+  std::string FirstMissed() const;
+
  private:
   std::string folder;
   std::vector<double> atTimes;
   std::vector<long> atFrames;
   size_t nextTime = 0;
+  long lastFrame = -1;  // the last frame Matches saw
   std::vector<uint8_t> rgb;
 };
