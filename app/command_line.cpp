@@ -527,7 +527,8 @@ void PrintUsage(std::FILE* out) {
   std::fprintf(out, "\nExit status:\n");
   PrintRow(out, "  0", "played to the end, or ended by Escape, by closing the window or by the dialog's Exit");
   PrintRow(out, "  1", "the run failed: no display, window or OpenGL 3.3, or a capture that could not be written");
-  PrintRow(out, "  2", "the command line was wrong");
+  PrintRow(out, "  2", "the command line was wrong, or asked for what the run cannot give: a frame it never draws, a video "
+                      "format ffmpeg does not have, a time an effect played alone ends before");
 }
 
 void PrintVersion(std::FILE* out, const char* version) { std::fprintf(out, "kelvane %s\n", version); }
