@@ -80,11 +80,6 @@ int CaptureSession::RunFrames() {
   FixedStepRun run(options.fps, play);
   if (play.start) run.SkipTo(*play.start);
   firstFrame = run.Frames();
-  if (frames.Wanted() && frames.FirstFrame() < firstFrame) {
-    os::Report("'--at-frame " + std::to_string(frames.FirstFrame()) + "' lies before '--start', at frame " +
-               std::to_string(firstFrame));
-    return 2;
-  }
   Progress progress(firstFrame, static_cast<long>(PlannedLength(play) * options.fps));
   bool ok = StepFrames(run, progress);
   while (ok && !travelling.empty()) ok = WriteOldest();

@@ -46,8 +46,8 @@ class CaptureSession {
   // The run itself, from the way to its start to the last readback
   // written: 0, 1 or 2 as Run.
   int RunFrames();
-  // The frames asked for by time that an effect played alone, ending
-  // itself first, never reached: said, and 2; otherwise 1.
+  // Says which frame asked for the run never reached: 2 when an effect
+  // played alone ended itself before its seconds, 1 otherwise.
   int SayWhatWasNotReached(const CDemo& demo) const;
   // The frames that count, each read back when it is written; false on a
   // failure, reported.

@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cstdio>
-#include <limits>
 
 #include "app/output_paths.h"
 #include "app/start_skip.h"
@@ -47,10 +46,6 @@ bool FrameWriter::Write(long frame, float time, const std::vector<uint8_t>& rgba
   }
   os::Report("cannot write " + path + (DiskFull(path) ? ": the disk is full" : ""));
   return false;
-}
-
-long FrameWriter::FirstFrame() const {
-  return atFrames.empty() ? std::numeric_limits<long>::max() : atFrames.front();
 }
 
 bool FrameWriter::AllWritten(long frame) const {

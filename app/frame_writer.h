@@ -23,9 +23,6 @@ class FrameWriter {
   // rgba: width * height pixels, top row first.
   bool Write(long frame, float time, const std::vector<uint8_t>& rgba, uint32_t width, uint32_t height);
 
-  // The lowest frame number asked for; none: past every frame.
-  long FirstFrame() const;
-
   // Frames asked for by time are all behind us, and so are those by number.
   bool AllWritten(long frame) const;
 
