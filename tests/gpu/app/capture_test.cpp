@@ -105,6 +105,8 @@ TEST(CaptureOutput, RequestsThatCannotBeMetAreRefusedAndLeaveNothing) {
       {"a video without an extension", "--capture '{tmp}/video'", "'--capture {tmp}/video': the name needs"},
       {"a video of an unknown format", "--capture '{tmp}/video.xyz'",
        "'--capture {tmp}/video.xyz': ffmpeg cannot write"},
+      {"a video named as a picture", "--capture '{tmp}/video.png'",
+       "'--capture {tmp}/video.png': ffmpeg cannot write"},
       {"a time an effect alone never reaches", "--frames '{tmp}/new/deeper' --effect 0 --for 20 --at 10",
        "'--at 10' was not reached: effect 0 (CLoading) ended itself"},
   };
