@@ -4,6 +4,6 @@
 
 int RunCapture(const CaptureOptions& options, const PlayOptions& play) {
   CaptureSession session(options, play);
-  if (!session.Open()) return 1;
+  if (const int refused = session.Open()) return refused;
   return session.Run();
 }

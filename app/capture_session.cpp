@@ -1,9 +1,12 @@
 #include "app/capture_session.h"
 
+#include <cstdio>
 #include <string>
 
 #include "app/display.h"
 #include "app/output_paths.h"
+#include "app/video_format_check.h"
+#include "core/effect_class.h"
 #include "platform/os/report.h"
 
 namespace {
@@ -27,26 +30,38 @@ CaptureSession::CaptureSession(const CaptureOptions& options, const PlayOptions&
 CaptureSession::~CaptureSession() {
   video.reset();
   DisplayTeardown();
+  // A run that wrote no frame leaves no folder it made.
+  RemoveEmptyFolders(madeFolders);
 }
 
-bool CaptureSession::Open() {
+int CaptureSession::Open() {
   std::string error;
-  if ((!options.videoPath.empty() && !CheckVideoPath(options.videoPath, error)) ||
-      (!options.framesFolder.empty() && !PrepareFramesFolder(options.framesFolder, error))) {
+  if (!options.videoPath.empty()) {
+    if (!CheckVideoPath(options.videoPath, error)) {
+      os::Report(error);
+      return 1;
+    }
+    const VideoFormat format = CheckVideoFormat(options.videoPath, error);
+    if (format != VideoFormat::Usable) {
+      os::Report(error);
+      return format == VideoFormat::Refused ? 2 : 1;
+    }
+  }
+  if (!options.framesFolder.empty() && !PrepareFramesFolder(options.framesFolder, error, madeFolders)) {
     os::Report(error);
-    return false;
+    return 1;
   }
   InitSound();
   // It reported why.
-  if (!DisplayStartUpHeadless(options.display)) return false;
+  if (!DisplayStartUpHeadless(options.display)) return 1;
   width = GetDevice()->BackBufferWidth();
   height = GetDevice()->BackBufferHeight();
   if (!options.videoPath.empty()) {
     video = std::make_unique<VideoWriter>(options.videoPath, width, height, options.fps);
-    if (!video->Start()) return false;
+    if (!video->Start()) return 1;
   }
   timings.emplace(options.timingsPath);
-  return options.timingsPath.empty() || timings->Wanted();
+  return options.timingsPath.empty() || timings->Wanted() ? 0 : 1;
 }
 
 int CaptureSession::Run() {
@@ -63,23 +78,31 @@ int CaptureSession::RunFrames() {
   FixedStepRun run(options.fps, play);
   if (play.start) run.SkipTo(*play.start);
   firstFrame = run.Frames();
-  if (frames.Wanted() && frames.FirstFrame() < firstFrame) {
-    os::Report("'--at-frame " + std::to_string(frames.FirstFrame()) + "' lies before '--start', at frame " +
-               std::to_string(firstFrame));
-    return 2;
-  }
   Progress progress(firstFrame, static_cast<long>(PlannedLength(play) * options.fps));
   bool ok = StepFrames(run, progress);
   while (ok && !travelling.empty()) ok = WriteOldest();
-  if (ok && frames.Wanted() && !frames.AllWritten(run.Frames() - 1)) {
-    os::Report("some frames asked for lie past the end of the presentation (" + std::to_string(run.Frames()) +
-               " frames, timeline " + std::to_string(run.Demo().time) + " s)");
-    ok = false;
-  }
-  if (ok) progress.Done(run.Frames());
   musicStart = run.MusicStart();
   framesRun = run.Frames();
+  if (ok && frames.Wanted() && !frames.AllWritten(run.Frames() - 1)) return SayWhatWasNotReached(run.Demo());
+  if (ok) progress.Done(run.Frames());
   return ok ? 0 : 1;
+}
+
+int CaptureSession::SayWhatWasNotReached(const CDemo& demo) const {
+  const std::string missed = frames.FirstMissed();
+  if (play.effect != EffectClassId::None && demo.time < play.seconds) {
+    char name[257] = "";
+    if (CEffectClass* type = FindEffectClass(play.effect)) type->GetName(name);
+    char text[320];
+    std::snprintf(text, sizeof text,
+                  "'%s' was not reached: effect %d (%s) ended itself at %.3f s, before its '--for %g'",
+                  missed.c_str(), static_cast<int>(play.effect), name, demo.time, play.seconds);
+    os::Report(text);
+    return 2;
+  }
+  os::Report("'" + missed + "' lies past the end of the presentation (" + std::to_string(framesRun) +
+             " frames, timeline " + std::to_string(demo.time) + " s)");
+  return 1;
 }
 
 bool CaptureSession::StepFrames(FixedStepRun& run, Progress& progress) {

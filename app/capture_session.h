@@ -3,6 +3,7 @@
 #include <deque>
 #include <memory>
 #include <optional>
+#include <string>
 #include <vector>
 
 #include "app/capture.h"
@@ -22,10 +23,12 @@ class CaptureSession {
   CaptureSession(const CaptureSession&) = delete;
   CaptureSession& operator=(const CaptureSession&) = delete;
 
-  // Everything before the first frame: where the run writes is checked,
-  // then the sound (on the music clock), the display and the writers
-  // start. False with the reason reported.
-  bool Open();
+  // Everything before the first frame: where the run writes and the
+  // video's format are checked, then the sound (on the music clock), the
+  // display and the writers start. 0 when ready; otherwise the process's
+  // exit code, the reason reported: 1, or 2 for a request that cannot be
+  // met.
+  int Open();
   // Plays what was asked for, writes every frame wanted and finishes the
   // video; a video that failed half-way leaves nothing under its name.
   // The process's exit code: 0, 1, or 2 for a request the run shows to be
@@ -43,6 +46,9 @@ class CaptureSession {
   // The run itself, from the way to its start to the last readback
   // written: 0, 1 or 2 as Run.
   int RunFrames();
+  // Says which frame asked for the run never reached: 2 when an effect
+  // played alone ended itself before its seconds, 1 otherwise.
+  int SayWhatWasNotReached(const CDemo& demo) const;
   // The frames that count, each read back when it is written; false on a
   // failure, reported.
   bool StepFrames(FixedStepRun& run, Progress& progress);
@@ -62,6 +68,7 @@ class CaptureSession {
   uint32_t height = 0;
   std::unique_ptr<VideoWriter> video;
   FrameWriter frames;
+  std::vector<std::string> madeFolders;  // by the run, for --frames
   std::optional<TimingWriter> timings;
   std::deque<Readback> travelling;
   std::vector<uint8_t> pixels;  // the buffer a run without video reads into

@@ -12,6 +12,7 @@
 #include <map>
 #include <vector>
 
+#include "app/run_frames.h"
 #include "app/setup_dialog_model.h"
 #include "core/effect_class.h"
 
@@ -329,6 +330,31 @@ bool CheckStart(const CommandLine& options, std::string& error) {
   return true;
 }
 
+// A frame number past the run's last frame, or before the first frame of
+// --start, is never drawn: known here, before the minutes of a run.
+bool CheckFramesWithinRun(const CommandLine& options, std::string& error) {
+  const std::vector<long>& atFrames = options.capture.atFrames;
+  if (atFrames.empty()) return true;
+  const int fps = options.capture.fps;
+  const long last = LastFrame(options.play, fps);
+  const long first = options.play.start ? FirstFrameAt(*options.play.start, fps) : 0;
+  for (long frame : atFrames) {
+    if (frame > last) {
+      error = "'--at-frame " + std::to_string(frame) + "': past the end of the run, whose last frame is " +
+              std::to_string(last) + " at " + std::to_string(fps) + " fps";
+      return false;
+    }
+    if (frame < first) {
+      char start[32];
+      std::snprintf(start, sizeof start, "%g", *options.play.start);
+      error = "'--at-frame " + std::to_string(frame) + "' lies before '--start " + start + "', which is frame " +
+              std::to_string(first) + " at " + std::to_string(fps) + " fps";
+      return false;
+    }
+  }
+  return true;
+}
+
 // Options that only make sense together. displayOption: the first option
 // given that only a run on a display takes (--aspect serves both).
 bool CheckCombination(const CommandLine& options, bool sizeGiven, bool secondsGiven, const char* displayOption,
@@ -356,7 +382,7 @@ bool CheckCombination(const CommandLine& options, bool sizeGiven, bool secondsGi
     error = std::string("'") + displayOption + "' goes with a run on a display, not with '--capture', '--frames' or '--timings'";
     return false;
   }
-  return CheckTimesWithinRun(options, error);
+  return CheckTimesWithinRun(options, error) && CheckFramesWithinRun(options, error);
 }
 
 // getopt_long's value for a row: its short letter, or one past any letter.
@@ -518,7 +544,8 @@ void PrintUsage(std::FILE* out) {
   PrintRow(out, "  1",
            "the run failed: no display, window or OpenGL 3.3, a sample count the driver does not offer, or a "
            "capture that could not be written");
-  PrintRow(out, "  2", "the command line was wrong");
+  PrintRow(out, "  2", "the command line was wrong, or asked for what the run cannot give: a frame it never draws, a video "
+                      "format ffmpeg does not have, a time an effect played alone ends before");
 }
 
 void PrintVersion(std::FILE* out, const char* version) { std::fprintf(out, "kelvane %s\n", version); }

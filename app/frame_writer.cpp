@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cstdio>
-#include <limits>
 
 #include "app/output_paths.h"
 #include "app/start_skip.h"
@@ -24,6 +23,7 @@ FrameWriter::FrameWriter(const CaptureOptions& options)
     : folder(options.framesFolder), atTimes(Sorted(options.atTimes)), atFrames(Sorted(options.atFrames)) {}
 
 bool FrameWriter::Matches(long frame, const CDemo& demo) {
+  lastFrame = frame;
   bool match = false;
   for (long wanted : atFrames) match |= wanted == frame;
   while (nextTime < atTimes.size() && ReachedTime(demo, atTimes[nextTime])) {
@@ -48,14 +48,21 @@ bool FrameWriter::Write(long frame, float time, const std::vector<uint8_t>& rgba
   return false;
 }
 
-long FrameWriter::FirstFrame() const {
-  return atFrames.empty() ? std::numeric_limits<long>::max() : atFrames.front();
-}
-
 bool FrameWriter::AllWritten(long frame) const {
   if (nextTime < atTimes.size()) return false;
   for (long wanted : atFrames) {
     if (wanted > frame) return false;
   }
   return true;
+}
+
+std::string FrameWriter::FirstMissed() const {
+  char text[64];
+  if (nextTime < atTimes.size()) {
+    std::snprintf(text, sizeof text, "--at %g", atTimes[nextTime]);
+  } else {
+    const auto missed = std::upper_bound(atFrames.begin(), atFrames.end(), lastFrame);
+    std::snprintf(text, sizeof text, "--at-frame %ld", missed == atFrames.end() ? lastFrame + 1 : *missed);
+  }
+  return text;
 }

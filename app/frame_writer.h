@@ -23,16 +23,18 @@ class FrameWriter {
   // rgba: width * height pixels, top row first.
   bool Write(long frame, float time, const std::vector<uint8_t>& rgba, uint32_t width, uint32_t height);
 
-  // The lowest frame number asked for; none: past every frame.
-  long FirstFrame() const;
-
   // Frames asked for by time are all behind us, and so are those by number.
   bool AllWritten(long frame) const;
+
+  // After the run: the first of those asked for that was not written, as
+  // its option says it ("--at 12.5", "--at-frame 400").
+  std::string FirstMissed() const;
 
  private:
   std::string folder;
   std::vector<double> atTimes;
   std::vector<long> atFrames;
   size_t nextTime = 0;
+  long lastFrame = -1;  // the last frame Matches saw
   std::vector<uint8_t> rgb;
 };

@@ -34,14 +34,28 @@ bool CanWriteInto(const std::string& folder, std::string& why) {
 
 }  // namespace
 
-bool PrepareFramesFolder(const std::string& folder, std::string& error) {
+bool PrepareFramesFolder(const std::string& folder, std::string& error, std::vector<std::string>& made) {
   std::error_code failure;
   const fs::file_status status = fs::status(folder, failure);
   if (fs::exists(status) && !fs::is_directory(status)) {
     error = "cannot write frames into " + folder + ": it is a file, not a folder";
     return false;
   }
-  if (!fs::exists(status) && !fs::create_directories(folder, failure) && failure) {
+  // Those not there yet, innermost first, before any is made.
+  std::vector<std::string> missing;
+  fs::path innermost = fs::path(folder).lexically_normal();
+  if (!innermost.has_filename()) innermost = innermost.parent_path();  // "out/"
+  for (fs::path path = innermost; !path.empty() && !fs::exists(path, failure); path = path.parent_path()) {
+    if (path == path.parent_path()) break;
+    missing.push_back(path.string());
+  }
+  const bool madeAll = fs::exists(status) || fs::create_directories(folder, failure) || !failure;
+  // Some may have been made before a failure.
+  for (auto path = missing.rbegin(); path != missing.rend(); ++path) {
+    std::error_code unknown;
+    if (fs::is_directory(*path, unknown)) made.push_back(*path);
+  }
+  if (!madeAll) {
     error = "cannot make the folder " + folder + ": " + failure.message();
     return false;
   }
@@ -51,6 +65,13 @@ bool PrepareFramesFolder(const std::string& folder, std::string& error) {
     return false;
   }
   return true;
+}
+
+void RemoveEmptyFolders(const std::vector<std::string>& made) {
+  for (auto folder = made.rbegin(); folder != made.rend(); ++folder) {
+    std::error_code failure;
+    if (!fs::is_empty(*folder, failure) || failure || !fs::remove(*folder, failure)) return;
+  }
 }
 
 bool CheckVideoPath(const std::string& path, std::string& error) {

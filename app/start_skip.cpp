@@ -1,13 +1,10 @@
 #include "app/start_skip.h"
 
+#include "app/run_frames.h"
 #include "assets/music.h"
 #include "render/device_context.h"
 
 namespace {
-
-// The timeline clock sums float steps: a time asked for in decimal may be
-// missed by a rounding error, never by this much.
-constexpr double kTimeTolerance = 1e-4;
 
 void SetDiscard(bool discard) {
   if (gfx::Device* device = GetDevice()) device->SetDiscard(discard);
@@ -15,7 +12,7 @@ void SetDiscard(bool discard) {
 
 }  // namespace
 
-bool ReachedTime(const CDemo& demo, double time) { return !demo.loading && demo.time + kTimeTolerance >= time; }
+bool ReachedTime(const CDemo& demo, double time) { return !demo.loading && ClockReached(demo.time, time); }
 
 StartSkip::StartSkip(double startTime) : start(startTime) { BeginMusicSkip(); }
 

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "assets/asset_loaders.h"
+#include "assets/asset_table.h"
 #include "assets/assets.h"
 #include "core/demo.h"
 #include "core/effect_class.h"
@@ -19,13 +20,17 @@ namespace {
 
 constexpr uint32_t kWhite = 0xFFFFFFFFu;
 
-// Where the wipe stops: its body's left edge on the screen's left edge.
+// The wipe comes in from far right and stops with its body's left edge on
+// the screen's left edge.
+constexpr float kWipeStart = VirtualWidth * 4.0f;
 constexpr float kWipeEnd = -VirtualHeight * 0.5f;
 constexpr float kWipeSpeed = 2048.0f;  // virtual units per second
 
+float WipeStep(float wipeX, float dt) { return std::max(wipeX - dt * kWipeSpeed, kWipeEnd); }
+
 }  // namespace
 
-CLoading::CLoading() : wipeX(VirtualWidth * 4.0f) {
+CLoading::CLoading() : wipeX(kWipeStart) {
   program2D = LoadShaderProgram(ShaderId::TwoD, "Data\\2d.fx");
   barTexture = LoadTexture(TextureId::LoaderBar, "Data\\loaderbar.png");
   // Built in index order, so the arrows' shapes are the same on every run.
@@ -55,7 +60,7 @@ void CLoading::Update(float dt) {
     // wipe frame sees only the time since this restart.
     FrameClock::Start();
   } else {
-    wipeX = std::max(wipeX - dt * kWipeSpeed, kWipeEnd);
+    wipeX = WipeStep(wipeX, dt);
     if (wipeX == kWipeEnd) {
       EndWarmUpDrawing();
       GetDemo()->Retire(this);
@@ -105,6 +110,13 @@ void CLoading::DrawWipe() {
     DrawUserPrimitives(program2D.get(), PosTCol, gfx::PrimitiveType::TriangleStrip, 1, tip);
   }
   DrawQuad(Vector2(wipeX + half, 0.0f), Vector2(VirtualWidth, VirtualHeight), kWhite);
+}
+
+long LoadingFrames(float step) {
+  // A frame per asset, the one that finds them all in, then the wipe's.
+  long frames = MeshAssetCount + ShaderAssetCount + TextureAssetCount + 1;
+  for (float x = kWipeStart; x != kWipeEnd; x = WipeStep(x, step)) ++frames;
+  return frames;
 }
 
 DEFINE_EFFECT_CLASS(Loading, EffectClassId::Loading);

@@ -41,3 +41,7 @@ class CLoading : public CEffect {
   void DrawBar();
   void DrawWipe();
 };
+
+// The frames the loading screen is on in a run stepped `step` seconds a
+// frame; the next frame is the timeline's first.
+long LoadingFrames(float step);

@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "app/run_frames.h"
 #include "core/timeline.h"
 #include "platform/formats/png_decoder.h"
 #include "support/app/program_run.h"
@@ -85,13 +86,68 @@ TEST(CaptureOutput, WithoutFfmpegItSaysSoAndFails) {
   EXPECT_TRUE(folder.Files().empty());
 }
 
-// Frame numbers cannot be checked before the run (loading takes as many
-// frames as it takes): the run tells.
-TEST(CaptureOutput, FrameNumbersPastTheEndFailAfterTheRun) {
-  TempFolder folder("late");
-  const Outcome outcome = RunKelvane("", "--frames '" + folder.Path() + "' --at-frame 99999 --size 64x36 --fps 4");
-  EXPECT_EQ(outcome.exitCode, 1) << outcome.errors;
-  EXPECT_NE(outcome.errors.find("past the end"), std::string::npos) << outcome.errors;
+// A request that cannot be met is refused with exit 2, naming its option,
+// and leaves nothing on disk: not the folder --frames would have made, nor
+// a trial file of the video's format. Only an effect played alone that ends
+// itself early needs its run to tell.
+TEST(CaptureOutput, RequestsThatCannotBeMetAreRefusedAndLeaveNothing) {
+  struct Case {
+    const char* what;
+    std::string arguments;
+    std::string message;
+  };
+  const Case cases[] = {
+      {"a frame past the end", "--frames '{tmp}/new' --at-frame 99999999", "'--at-frame 99999999': past the end"},
+      {"a frame past an effect's seconds", "--frames '{tmp}/new' --effect 11 --for 2 --at-frame 5000",
+       "'--at-frame 5000': past the end"},
+      {"a frame before the start", "--frames '{tmp}/new' --start 10 --at-frame 5",
+       "'--at-frame 5' lies before '--start 10'"},
+      {"a video without an extension", "--capture '{tmp}/video'", "'--capture {tmp}/video': the name needs"},
+      {"a video of an unknown format", "--capture '{tmp}/video.xyz'",
+       "'--capture {tmp}/video.xyz': ffmpeg cannot write"},
+      {"a video named as a picture", "--capture '{tmp}/video.png'",
+       "'--capture {tmp}/video.png': ffmpeg cannot write"},
+      {"a time an effect alone never reaches", "--frames '{tmp}/new/deeper' --effect 0 --for 20 --at 10",
+       "'--at 10' was not reached: effect 0 (CLoading) ended itself"},
+  };
+  for (const Case& c : cases) {
+    TempFolder folder("refused");
+    const Outcome outcome = RunKelvane("", WithFolder(c.arguments, folder.Path()) + " --size 64x36 --fps 10");
+    EXPECT_EQ(outcome.exitCode, 2) << c.what << "\n" << outcome.errors;
+    EXPECT_NE(outcome.errors.find("kelvane: " + WithFolder(c.message, folder.Path())), std::string::npos)
+        << c.what << "\n" << outcome.errors;
+    EXPECT_TRUE(fs::is_empty(folder.Path())) << c.what;
+  }
+}
+
+// The last frame of a run and the first frame of a start are known before
+// the run, and are the frames the run really draws there.
+TEST(CaptureFrames, TheFramesKnownBeforeTheRunAreTheRunsOwn) {
+  struct Case {
+    const char* what;
+    std::string arguments;
+    long frame;          // the frame that is written
+    std::string before;  // the frame number next to it, refused
+  };
+  const PlayOptions alone{EffectClassId::Scroller, 1.0f, {}};
+  const long last = LastFrame(alone, 10);
+  const long first = FirstFrameAt(3.0, 10);
+  const Case cases[] = {
+      {"the last frame of an effect alone", "--effect 11 --for 1", last, std::to_string(last + 1)},
+      {"the first frame of a start", "--start 3", first, std::to_string(first - 1)},
+  };
+  for (const Case& c : cases) {
+    TempFolder folder("known");
+    const std::string frames = " --frames '" + folder.Path() + "' --size 64x36 --fps 10 ";
+    const Outcome written = RunKelvane("", c.arguments + frames + "--at-frame " + std::to_string(c.frame));
+    EXPECT_EQ(written.exitCode, 0) << c.what << "\n" << written.errors;
+    ASSERT_EQ(folder.Files().size(), 1u) << c.what;
+    char name[32];
+    std::snprintf(name, sizeof name, "frame%06ld_", c.frame);
+    EXPECT_TRUE(folder.Files()[0].starts_with(name)) << c.what << ": " << folder.Files()[0];
+    const Outcome refused = RunKelvane("", c.arguments + frames + "--at-frame " + c.before);
+    EXPECT_EQ(refused.exitCode, 2) << c.what << "\n" << refused.errors;
+  }
 }
 
 TEST(CaptureFrames, TimesInAnyOrderEachGetTheirFrame) {

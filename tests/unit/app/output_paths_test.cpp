@@ -10,7 +10,8 @@ namespace {
 // the "no such file" its file system answers with.
 TEST(OutputPaths, ASystemFolderIsNamedAsOne) {
   std::string error;
-  EXPECT_FALSE(PrepareFramesFolder("/proc", error));
+  std::vector<std::string> made;
+  EXPECT_FALSE(PrepareFramesFolder("/proc", error, made));
   EXPECT_EQ(error, "cannot write frames into /proc: it is a system folder that takes no new files");
   EXPECT_FALSE(CheckVideoPath("/proc/run.mp4", error));
   EXPECT_EQ(error,

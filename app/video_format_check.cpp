@@ -1,0 +1,90 @@
+#include "app/video_format_check.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <system_error>
+#include <vector>
+
+#include "assets/raw_resource.h"
+#include "data/resource_ids.h"
+#include "platform/os/child_process.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+// A picture the encoder takes, as yuv420p.
+constexpr int kSide = 16;
+constexpr size_t kFrameBytes = kSide * kSide * 3 / 2;
+// Two frames: a container for single pictures takes one, not a video.
+constexpr size_t kProbeFrames = 2;
+// The soundtrack's first frames, copied in as the capture copies it all.
+constexpr uint32_t kMusicBytes = 64 * 1024;
+
+// A folder only this process writes into, removed with what it holds.
+class PrivateFolder {
+ public:
+  PrivateFolder() {
+    const char* base = std::getenv("TMPDIR");
+    std::string name = std::string(base && *base ? base : "/tmp") + "/kelvane-format-XXXXXX";
+    if (mkdtemp(name.data())) path = name;
+  }
+  ~PrivateFolder() {
+    std::error_code ignored;
+    if (!path.empty()) fs::remove_all(path, ignored);
+  }
+  PrivateFolder(const PrivateFolder&) = delete;
+  PrivateFolder& operator=(const PrivateFolder&) = delete;
+
+  std::string path;  // empty when none could be made
+};
+
+}  // namespace
+
+VideoFormat CheckVideoFormat(const std::string& path, std::string& error) {
+  const std::string extension = fs::path(path).extension().string();
+  const std::string given = "'--capture " + path + "': ";
+  if (extension.empty()) {
+    error = given + "the name needs an extension that says the video's format, such as .mp4 or .mkv";
+    return VideoFormat::Refused;
+  }
+  PrivateFolder folder;
+  // Without a folder to try in, the capture's own last step will tell.
+  if (folder.path.empty()) return VideoFormat::Usable;
+  // The capture's two steps in small: frames encoded into a video of its
+  // own, then that copied with the music into the name.
+  const std::string video = "file:" + folder.path + "/encoded.part";
+  const std::vector<std::string> encode = {"ffmpeg", "-hide_banner", "-loglevel", "quiet", "-nostdin", "-y", "-f",
+                                           "rawvideo", "-pix_fmt", "yuv420p", "-s",
+                                           std::to_string(kSide) + "x" + std::to_string(kSide), "-i", "pipe:0",
+                                           "-c:v", "libx264", "-preset", "ultrafast", "-f", "mp4", video};
+  std::vector<std::string> mux = {"ffmpeg", "-hide_banner", "-loglevel", "quiet", "-nostdin", "-y", "-i", video};
+  uint32_t musicSize = 0;
+  if (const void* music = LoadRawResource(IdNumber(ResourceId::Soundtrack), "MUSIC", &musicSize)) {
+    const std::string musicFile = folder.path + "/music.mp3";
+    if (FILE* file = std::fopen(musicFile.c_str(), "wb")) {
+      const bool written = std::fwrite(music, 1, std::min(musicSize, kMusicBytes), file) > 0;
+      if (std::fclose(file) == 0 && written) {
+        mux.insert(mux.end(), {"-f", "mp3", "-i", "file:" + musicFile, "-map", "0:v", "-map", "1:a", "-t", "0.1"});
+      }
+    }
+  }
+  mux.insert(mux.end(), {"-c", "copy", "-movflags", "+faststart", "file:" + folder.path + "/probe" + extension});
+  std::string why;
+  auto encoder = os::ChildProcess::Start(encode, why);
+  if (!encoder) {
+    error = why + " (the capture needs the ffmpeg program: apt-get install ffmpeg)";
+    return VideoFormat::NoEncoder;
+  }
+  const std::vector<unsigned char> frames(kProbeFrames * kFrameBytes, 0x80);
+  encoder->Write(frames.data(), frames.size());
+  const bool encoded = encoder->Finish() == 0;
+  auto muxer = encoded ? os::ChildProcess::Start(mux, why) : nullptr;
+  // An encoder that cannot encode is not the name's fault: the run says so.
+  if (!encoded || !muxer || muxer->Finish() == 0) return VideoFormat::Usable;
+  error = given + "ffmpeg cannot write an H.264 video with MP3 sound under the extension " + extension +
+          " (use .mp4 or .mkv)";
+  return VideoFormat::Refused;
+}
