@@ -93,11 +93,10 @@ int CaptureSession::SayWhatWasNotReached(const CDemo& demo) const {
   if (play.effect != EffectClassId::None && demo.time < play.seconds) {
     char name[257] = "";
     if (CEffectClass* type = FindEffectClass(play.effect)) type->GetName(name);
-    char text[320];
-    std::snprintf(text, sizeof text,
-                  "'%s' was not reached: effect %d (%s) ended itself at %.3f s, before its '--for %g'",
-                  missed.c_str(), static_cast<int>(play.effect), name, demo.time, play.seconds);
-    os::Report(text);
+    char when[64];
+    std::snprintf(when, sizeof when, "%.3f s, before its '--for %g'", demo.time, play.seconds);
+    os::Report("'" + missed + "' was not reached: effect " + std::to_string(static_cast<int>(play.effect)) + " (" +
+               name + ") ended itself at " + when);
     return 2;
   }
   os::Report("'" + missed + "' lies past the end of the presentation (" + std::to_string(framesRun) +
