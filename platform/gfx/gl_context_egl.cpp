@@ -36,13 +36,23 @@ class EglContext : public GlContext {
 
 const EGLint kContextAttributes[] = {EGL_CONTEXT_MAJOR_VERSION, 3, EGL_CONTEXT_MINOR_VERSION, 3,
                                      EGL_CONTEXT_OPENGL_PROFILE_MASK, EGL_CONTEXT_OPENGL_CORE_PROFILE_BIT,
-#ifndef NDEBUG
-                                     EGL_CONTEXT_OPENGL_DEBUG, EGL_TRUE,
-#endif
                                      EGL_NONE};
 
+// Debug builds ask for a debug context for the driver's messages; a driver
+// that has none (Mesa's softpipe) still gives a plain one.
+EGLContext CreateContext(EGLConfig config, EGLContext share) {
+#ifndef NDEBUG
+  const EGLint debugAttributes[] = {EGL_CONTEXT_MAJOR_VERSION, 3, EGL_CONTEXT_MINOR_VERSION, 3,
+                                    EGL_CONTEXT_OPENGL_PROFILE_MASK, EGL_CONTEXT_OPENGL_CORE_PROFILE_BIT,
+                                    EGL_CONTEXT_OPENGL_DEBUG, EGL_TRUE, EGL_NONE};
+  EGLContext debug = eglCreateContext(display, config, share, debugAttributes);
+  if (debug != EGL_NO_CONTEXT) return debug;
+#endif
+  return eglCreateContext(display, config, share, kContextAttributes);
+}
+
 std::unique_ptr<GlContext> EglContext::CreateShared() {
-  EGLContext shared = eglCreateContext(display, config, context, kContextAttributes);
+  EGLContext shared = CreateContext(config, context);
   if (shared == EGL_NO_CONTEXT) return nullptr;
   return std::make_unique<EglContext>(shared, config);
 }
@@ -87,7 +97,7 @@ std::unique_ptr<GlContext> CreateHeadlessContext(std::string* error) {
   EGLint count = 0;
   if (!eglChooseConfig(display, configAttributes, &config, 1, &count) || count == 0)
     return fail("no EGL configuration for OpenGL");
-  EGLContext context = eglCreateContext(display, config, EGL_NO_CONTEXT, kContextAttributes);
+  EGLContext context = CreateContext(config, EGL_NO_CONTEXT);
   if (context == EGL_NO_CONTEXT) return fail("no OpenGL 3.3 core context");
   auto result = std::make_unique<EglContext>(context, config);
   if (!eglMakeCurrent(display, EGL_NO_SURFACE, EGL_NO_SURFACE, context)) {
