@@ -241,11 +241,20 @@ class GlDevice : public Device {
   // the clear gives, or the caller could not rely on the clear alone.
   void ClearWhatIsOwed();
   bool DrawChangesNothing(uint32_t vertexCount, const void* vertices, uint32_t stride) const;
+  // What a warm-up draws into and with, made on its first draw.
+  struct WarmUpScratch {
+    GlFramebuffer target;
+    GLuint depth = 0;
+    std::unordered_map<std::string, GLuint> textures;
+    std::unordered_map<std::string, std::shared_ptr<VertexDeclaration>> layouts;
+  };
+  void MakeWarmUpScratch(WarmUpScratch& scratch);
+  // The partial clears and the resolve the driver draws with programs of its own.
+  void WarmUpDriverDraws(GlFramebuffer& scratch);
+  void ReleaseWarmUpScratch(WarmUpScratch& scratch);
   // One combination with one effect into the scratch target; false when
   // the effect has no such pass.
-  bool DrawForWarmUp(const DrawCombination& combination, GlWarmUpEffect& effect,
-                     std::unordered_map<std::string, GLuint>& scratchTextures,
-                     std::unordered_map<std::string, std::shared_ptr<VertexDeclaration>>& layouts);
+  bool DrawForWarmUp(const DrawCombination& combination, GlWarmUpEffect& effect, WarmUpScratch& scratch);
   GLuint ScratchTexture(const std::string& kind, std::unordered_map<std::string, GLuint>& made);
   // Waits until the frame presented before this one is drawn, then marks
   // this one: the frame loop stays at most one frame ahead.

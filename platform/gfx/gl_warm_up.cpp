@@ -16,6 +16,21 @@ std::string LayoutKey(std::span<const VertexElement> elements) {
   return {reinterpret_cast<const char*>(elements.data()), elements.size_bytes()};
 }
 
+// The lines of the list that read as combinations, in order, and their
+// canonical text.
+void ParseCombinations(std::string_view text, std::vector<DrawCombination>& list,
+                       std::unordered_set<std::string>& lines) {
+  while (!text.empty()) {
+    const size_t end = text.find('\n');
+    const std::string_view line = text.substr(0, end);
+    text = end == std::string_view::npos ? std::string_view() : text.substr(end + 1);
+    if (std::optional<DrawCombination> c = DrawCombination::Parse(line)) {
+      lines.insert(c->Format());
+      list.push_back(std::move(*c));
+    }
+  }
+}
+
 }  // namespace
 
 void GlDevice::NoteTexture(GLuint texture, uint32_t width, uint32_t height, uint32_t levels, TexelLayout layout,
@@ -75,13 +90,11 @@ GLuint GlDevice::ScratchTexture(const std::string& kind, std::unordered_map<std:
   return texture;
 }
 
-bool GlDevice::DrawForWarmUp(const DrawCombination& combination, GlWarmUpEffect& effect,
-                             std::unordered_map<std::string, GLuint>& scratchTextures,
-                             std::unordered_map<std::string, std::shared_ptr<VertexDeclaration>>& layouts) {
+bool GlDevice::DrawForWarmUp(const DrawCombination& combination, GlWarmUpEffect& effect, WarmUpScratch& scratch) {
   if (combination.stride == 0) return false;
   std::vector<GLuint> textures;
-  for (const std::string& kind : combination.textures) textures.push_back(ScratchTexture(kind, scratchTextures));
-  std::shared_ptr<VertexDeclaration>& layout = layouts[LayoutKey(combination.layout)];
+  for (const std::string& kind : combination.textures) textures.push_back(ScratchTexture(kind, scratch.textures));
+  std::shared_ptr<VertexDeclaration>& layout = scratch.layouts[LayoutKey(combination.layout)];
   if (!layout) layout = CreateVertexDeclaration(combination.layout);
   if (!layout || !effect.ApplyForWarmUp(combination.technique, combination.pass, textures)) return false;
   cache.SetPending(RenderStateBlock::FromWord(combination.states));
@@ -101,21 +114,10 @@ void GlDevice::WarmUp(std::string_view combinations) {
   if (discarding) return;
   std::vector<DrawCombination> list;
   std::unordered_set<std::string> lines;
-  while (!combinations.empty()) {
-    const size_t end = combinations.find('\n');
-    const std::string_view line = combinations.substr(0, end);
-    combinations = end == std::string_view::npos ? std::string_view() : combinations.substr(end + 1);
-    if (std::optional<DrawCombination> c = DrawCombination::Parse(line)) {
-      lines.insert(c->Format());
-      list.push_back(std::move(*c));
-    }
-  }
+  ParseCombinations(combinations, list, lines);
   log.StartWarmUp(std::move(lines));
 
-  GlFramebuffer scratch;
-  GLuint scratchDepth = 0;
-  std::unordered_map<std::string, GLuint> scratchTextures;
-  std::unordered_map<std::string, std::shared_ptr<VertexDeclaration>> layouts;
+  WarmUpScratch scratch;
   const RenderStateBlock saved = cache.Pending();
   const GLuint savedProgram = activeProgram;
   const bool savedFollows = alphaFollowsVertex;
@@ -125,21 +127,35 @@ void GlDevice::WarmUp(std::string_view combinations) {
       if (effect->EffectName() != combination.effect) continue;
       const GLuint program = effect->WarmUpProgram(combination.technique, combination.pass);
       if (!program || log.Warmed(program, line)) continue;
-      if (!scratch.fbo) {
-        CreateFramebuffer(scratch, kScratchSize, kScratchSize);
-        BindFramebuffer(scratch);
-        // A depth buffer of the same format but its own, so nothing a
-        // warm-up draw might write reaches the one the scenes share.
-        glGenRenderbuffers(1, &scratchDepth);
-        glBindRenderbuffer(GL_RENDERBUFFER, scratchDepth);
-        multisample.StoreDepth(kScratchSize, kScratchSize);
-        glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, scratchDepth);
-      }
-      DrawForWarmUp(combination, *effect, scratchTextures, layouts);
+      if (!scratch.target.fbo) MakeWarmUpScratch(scratch);
+      DrawForWarmUp(combination, *effect, scratch);
       log.NoteWarmed(program, line);
     }
   }
-  if (!scratch.fbo) return;
+  if (!scratch.target.fbo) return;
+  WarmUpDriverDraws(scratch.target);
+
+  // Back to what the caches and the caller had.
+  cache.SetPending(saved);
+  cache.Apply(true);
+  UseProgram(savedProgram);
+  alphaFollowsVertex = savedFollows;
+  BindFramebuffer(CurrentTarget());
+  ReleaseWarmUpScratch(scratch);
+}
+
+void GlDevice::MakeWarmUpScratch(WarmUpScratch& scratch) {
+  CreateFramebuffer(scratch.target, kScratchSize, kScratchSize);
+  BindFramebuffer(scratch.target);
+  // A depth buffer of the same format but its own, so nothing a warm-up
+  // draw might write reaches the one the scenes share.
+  glGenRenderbuffers(1, &scratch.depth);
+  glBindRenderbuffer(GL_RENDERBUFFER, scratch.depth);
+  multisample.StoreDepth(kScratchSize, kScratchSize);
+  glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, scratch.depth);
+}
+
+void GlDevice::WarmUpDriverDraws(GlFramebuffer& scratch) {
   // A clear of part of a target (its alpha only, or inside a scissor box)
   // the driver makes as a draw of its own, built on first use as well.
   Clear(kClearAlpha, 0, 0.0f);
@@ -149,23 +165,19 @@ void GlDevice::WarmUp(std::string_view combinations) {
   glDisable(GL_SCISSOR_TEST);
   // So is a resolve of the samples.
   if (multisample.On()) GlMultisample::Resolve(scratch);
+}
 
-  // Back to what the caches and the caller had.
-  cache.SetPending(saved);
-  cache.Apply(true);
-  UseProgram(savedProgram);
-  alphaFollowsVertex = savedFollows;
-  BindFramebuffer(CurrentTarget());
-  layouts.clear();
-  for (const auto& [kind, texture] : scratchTextures) {
+void GlDevice::ReleaseWarmUpScratch(WarmUpScratch& scratch) {
+  scratch.layouts.clear();
+  for (const auto& [kind, texture] : scratch.textures) {
     ForgetTexture(texture);
     glDeleteTextures(1, &texture);
   }
-  ForgetTexture(scratch.colour);
-  GlMultisample::Release(scratch);
-  glDeleteFramebuffers(1, &scratch.fbo);
-  glDeleteTextures(1, &scratch.colour);
-  glDeleteRenderbuffers(1, &scratchDepth);
+  ForgetTexture(scratch.target.colour);
+  GlMultisample::Release(scratch.target);
+  glDeleteFramebuffers(1, &scratch.target.fbo);
+  glDeleteTextures(1, &scratch.target.colour);
+  glDeleteRenderbuffers(1, &scratch.depth);
 }
 
 }  // namespace gfx

@@ -24,7 +24,7 @@ using test_audio::kSecondToneBand;
 // What a callback writes is heard one device buffer after it began.
 constexpr int64_t kDeviceBuffer = 2048;
 constexpr int64_t kWindow = 1024;  // samples a spectrum looks at
-constexpr int64_t kToneLength = 26460;  // 0.6 s
+constexpr int64_t kToneLength = 44100 * 6 / 10;  // samples of 0.6 s at 44.1 kHz
 // Coding smears a tone's edges; spectra that near them are not judged.
 constexpr int64_t kEdge = 2048;
 // Limits for what never comes, not measurements.
