@@ -1,24 +1,12 @@
 #include "app/video_writer.h"
 
-#include <cerrno>
-#include <cmath>
 #include <cstdio>
-#include <cstring>
 #include <span>
 
 #include "app/output_paths.h"
+#include "app/soundtrack_mux.h"
 #include "app/yuv420_conversion.h"
-#include "assets/raw_resource.h"
-#include "data/resource_ids.h"
 #include "platform/os/report.h"
-
-namespace {
-
-// ffmpeg reads a name starting with "-" as an option and one with a colon as
-// a protocol (pipe:, tee:, ...); its file protocol makes any name a file.
-std::string AsFile(const std::string& path) { return "file:" + path; }
-
-}  // namespace
 
 VideoWriter::VideoWriter(std::string path, uint32_t width, uint32_t height, int fps)
     : path(std::move(path)), videoOnly(this->path + ".video.part"), width(width), height(height), fps(fps),
@@ -28,7 +16,6 @@ VideoWriter::~VideoWriter() {
   pipe.reset();
   encoder.reset();
   std::remove(videoOnly.c_str());
-  std::remove(music.c_str());
 }
 
 bool VideoWriter::Start() {
@@ -37,7 +24,7 @@ bool VideoWriter::Start() {
   encoder = os::ChildProcess::Start({"ffmpeg", "-hide_banner", "-loglevel", "error", "-nostdin", "-y", "-f",
                                      "rawvideo", "-pix_fmt", convert ? "yuv420p" : "rgba", "-s", size, "-r",
                                      std::to_string(fps), "-i", "pipe:0", "-c:v", "libx264", "-preset", "veryfast",
-                                     "-crf", "18", "-pix_fmt", "yuv420p", "-f", "mp4", AsFile(videoOnly)},
+                                     "-crf", "18", "-pix_fmt", "yuv420p", "-f", "mp4", AsFfmpegFile(videoOnly)},
                                     error, os::ChildProcess::Priority::Background);
   if (!encoder) os::Report(error + " (the capture needs the ffmpeg program: apt-get install ffmpeg)");
   PipeWriter::Prepare prepare;
@@ -88,41 +75,5 @@ bool VideoWriter::Finish(bool withMusic, double musicOffset, long frames) {
     os::Report("ffmpeg could not encode the video (exit code " + std::to_string(code) + ")");
     return false;
   }
-  std::vector<std::string> mux = {"ffmpeg", "-hide_banner", "-loglevel", "error", "-nostdin", "-y",
-                                  "-i",     AsFile(videoOnly)};
-  uint32_t musicSize = 0;
-  const void* musicBytes =
-      withMusic ? LoadRawResource(IdNumber(ResourceId::Soundtrack), "MUSIC", &musicSize) : nullptr;
-  if (musicBytes) {
-    if (!WriteMusic(musicBytes, musicSize)) return false;
-    char offset[32];
-    std::snprintf(offset, sizeof offset, "%.6f", std::fabs(musicOffset));
-    char length[32];
-    std::snprintf(length, sizeof length, "%.6f", static_cast<double>(frames) / fps);
-    // A later start shifts the music; an earlier one cuts its beginning.
-    mux.insert(mux.end(), {musicOffset >= 0 ? "-itsoffset" : "-ss", offset, "-f", "mp3", "-i", AsFile(music),
-                           "-map", "0:v", "-map", "1:a", "-t", length});
-  }
-  mux.insert(mux.end(), {"-c", "copy", "-movflags", "+faststart", AsFile(path)});
-  std::string error;
-  auto muxer = os::ChildProcess::Start(mux, error);
-  if (!muxer) {
-    os::Report(error);
-    return false;
-  }
-  code = muxer->Finish();
-  if (code != 0) {
-    os::Report("ffmpeg could not write " + path + " (exit code " + std::to_string(code) + ")");
-    std::remove(path.c_str());  // a half-written video must not pass for a finished one
-  }
-  return code == 0;
-}
-
-bool VideoWriter::WriteMusic(const void* bytes, uint32_t size) {
-  music = path + ".music.part";
-  FILE* file = std::fopen(music.c_str(), "wb");
-  bool written = file && std::fwrite(bytes, 1, size, file) == size;
-  if (file && std::fclose(file) != 0) written = false;
-  if (!written) os::Report("cannot write " + music + ": " + std::strerror(errno));
-  return written;
+  return MuxSoundtrack(videoOnly, path, withMusic, musicOffset, static_cast<double>(frames) / fps);
 }

@@ -46,12 +46,8 @@ class VideoWriter {
   bool Finish(bool withMusic, double musicOffset, long frames);
 
  private:
-  // The embedded soundtrack as a file ffmpeg can read.
-  bool WriteMusic(const void* bytes, uint32_t size);
-
   std::string path;
   std::string videoOnly;
-  std::string music;
   uint32_t width, height;
   int fps;
   bool convert;

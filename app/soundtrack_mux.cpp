@@ -1,0 +1,72 @@
+#include "app/soundtrack_mux.h"
+
+#include <cerrno>
+#include <cmath>
+#include <cstdio>
+#include <cstring>
+#include <vector>
+
+#include "assets/raw_resource.h"
+#include "data/resource_ids.h"
+#include "platform/os/child_process.h"
+#include "platform/os/report.h"
+
+namespace {
+
+// The embedded soundtrack as a file ffmpeg can read; removed when it goes.
+class MusicFile {
+ public:
+  explicit MusicFile(std::string path) : path(std::move(path)) {}
+  ~MusicFile() { std::remove(path.c_str()); }
+  MusicFile(const MusicFile&) = delete;
+  MusicFile& operator=(const MusicFile&) = delete;
+
+  bool Write(const void* bytes, uint32_t size) const {
+    FILE* file = std::fopen(path.c_str(), "wb");
+    bool written = file && std::fwrite(bytes, 1, size, file) == size;
+    if (file && std::fclose(file) != 0) written = false;
+    if (!written) os::Report("cannot write " + path + ": " + std::strerror(errno));
+    return written;
+  }
+
+  const std::string path;
+};
+
+std::string Seconds(double seconds) {
+  char text[32];
+  std::snprintf(text, sizeof text, "%.6f", seconds);
+  return text;
+}
+
+}  // namespace
+
+std::string AsFfmpegFile(const std::string& path) { return "file:" + path; }
+
+bool MuxSoundtrack(const std::string& video, const std::string& path, bool withMusic, double musicOffset,
+                   double seconds) {
+  std::vector<std::string> mux = {"ffmpeg", "-hide_banner", "-loglevel", "error", "-nostdin", "-y",
+                                  "-i",     AsFfmpegFile(video)};
+  MusicFile music(path + ".music.part");
+  uint32_t musicSize = 0;
+  const void* musicBytes =
+      withMusic ? LoadRawResource(IdNumber(ResourceId::Soundtrack), "MUSIC", &musicSize) : nullptr;
+  if (musicBytes) {
+    if (!music.Write(musicBytes, musicSize)) return false;
+    // A later start shifts the music; an earlier one cuts its beginning.
+    mux.insert(mux.end(), {musicOffset >= 0 ? "-itsoffset" : "-ss", Seconds(std::fabs(musicOffset)), "-f", "mp3",
+                           "-i", AsFfmpegFile(music.path), "-map", "0:v", "-map", "1:a", "-t", Seconds(seconds)});
+  }
+  mux.insert(mux.end(), {"-c", "copy", "-movflags", "+faststart", AsFfmpegFile(path)});
+  std::string error;
+  auto muxer = os::ChildProcess::Start(mux, error);
+  if (!muxer) {
+    os::Report(error);
+    return false;
+  }
+  const int code = muxer->Finish();
+  if (code != 0) {
+    os::Report("ffmpeg could not write " + path + " (exit code " + std::to_string(code) + ")");
+    std::remove(path.c_str());  // a half-written video must not pass for a finished one
+  }
+  return code == 0;
+}
