@@ -42,10 +42,12 @@ void CLittleArrow::Update(float dt) {
   CEffect::Update(dt);
   length = std::min(length + dt * kStepsPerSecond, static_cast<float>(kMaxSteps));
 
-  Vector3 p = basePosition;
-  vertexCount = 0;
+  // Only the steps it has grown by are laid: a step depends on nothing but
+  // its number and the arrow's shape, and the ribbon never shrinks, so the
+  // ones laid before stay exactly as a rebuild would lay them again.
+  Vector3 p = vertexCount == 0 ? basePosition : growingEnd;
   const int32_t steps = static_cast<int32_t>(length);
-  for (int32_t i = 0; i < steps; ++i) {
+  for (int32_t i = vertexCount / 2; i < steps; ++i) {
     const float fi = static_cast<float>(i);
     // The wobble and the step length taper off toward the tip.
     const float t = 1.0f - fi / static_cast<float>(kMaxSteps);
@@ -60,6 +62,7 @@ void CLittleArrow::Update(float dt) {
     vertexCount += 2;
     p = Add(p, d);
   }
+  growingEnd = p;
 }
 
 void CLittleArrow::Render() {

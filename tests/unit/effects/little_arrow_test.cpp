@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstring>
 #include <ostream>
 #include <string>
 #include <vector>
@@ -73,6 +74,26 @@ TEST_P(LittleArrowGrowth, TwoHundredStepsASecondUpTo400) {
   EXPECT_EQ(arrow.vertexCount, GetParam().vertexCount);
 }
 
+// Laid a frame at a time, the ribbon is byte for byte the one laid at once
+// at the same length: what a run started part-way draws depends on it.
+TEST_P(LittleArrowGrowth, GrownAFrameAtATimeIsTheRibbonLaidAtOnce) {
+  CLittleArrow grown(Vector3(1.0f, 2.0f, 3.0f), 0.5f);
+  grown.SetDuration(8.0f);
+  for (float dt : GetParam().deltas) grown.Update(dt);
+
+  CLittleArrow atOnce(grown.basePosition, grown.heading);
+  atOnce.widthScale = grown.widthScale;
+  atOnce.phase = grown.phase;
+  atOnce.SetDuration(8.0f);
+  atOnce.length = grown.length;
+  atOnce.Update(0.0f);
+  ASSERT_EQ(atOnce.vertexCount, grown.vertexCount);
+  for (int32_t i = 0; i < grown.vertexCount; ++i) {
+    const size_t v = static_cast<size_t>(i);
+    ASSERT_EQ(std::memcmp(&grown.vertices[v], &atOnce.vertices[v], sizeof(VertexPosColTex)), 0) << "vertex " << i;
+  }
+}
+
 std::vector<float> Frames(int count, float dt) { return std::vector<float>(static_cast<size_t>(count), dt); }
 
 INSTANTIATE_TEST_SUITE_P(Deltas, LittleArrowGrowth,
@@ -82,6 +103,8 @@ INSTANTIATE_TEST_SUITE_P(Deltas, LittleArrowGrowth,
                                            GrowthCase{"Sixtieths2s", Frames(120, kSixtieth), 400.0f, 800},
                                            GrowthCase{"TwoSeconds", {2.0f}, 400.0f, 800},
                                            GrowthCase{"TwoLong", {1.9f, 7.0f}, 400.0f, 800},
+                                           GrowthCase{"Uneven", {0.004f, 0.013f, 0.25f, 0.0005f, 0.0f}, 53.5f, 106},
+                                           GrowthCase{"Fiftieths", Frames(77, 0.02f), 308.0f, 616},
                                            GrowthCase{"Huge", {1e30f}, 400.0f, 800}),
                          CaseName());
 
