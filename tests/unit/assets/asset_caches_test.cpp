@@ -54,6 +54,7 @@ class StubEffect : public gfx::Effect {
   void End() override {}
   const gfx::PassInfo* GetPass(std::string_view, uint32_t) const override { return nullptr; }
   const gfx::PassInfo* GetPassByName(std::string_view, std::string_view) const override { return nullptr; }
+  bool Rebuild(std::string_view, std::string*) override { return false; }
 
  private:
   Log& log;
