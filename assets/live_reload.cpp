@@ -29,9 +29,7 @@ std::vector<os::FolderEvent> LastChangeOfEach(std::vector<os::FolderEvent> event
   return last;
 }
 
-std::string KeptBecause(const std::string& file, const std::string& why) {
-  return file + ": " + why + "; the last good version stays in use";
-}
+std::string KeptBecause(const std::string& why) { return why + "; the last good version stays in use"; }
 
 }  // namespace
 
@@ -61,7 +59,7 @@ void LiveReload::Reload(const std::string& file) {
     if (rebuild.error.empty()) {
       Tell("reloaded " + file, false);
     } else {
-      Tell(KeptBecause(file, rebuild.error), true);
+      Tell(KeptBecause(rebuild.error), true);
     }
     return;
   }
@@ -87,7 +85,7 @@ void LiveReload::Reload(const std::string& file) {
       }
       break;
   }
-  Tell(KeptBecause(file, why), true);
+  Tell(KeptBecause(file + ": " + why), true);
 }
 
 void LiveReload::Tell(std::string text, bool error) {

@@ -39,7 +39,7 @@ ProgramRebuild RebuildLoadedPrograms(std::string_view file) {
   if (programs.empty()) return rebuild;
   const os::ResourceBytes bytes = os::FindResource(id, "RCDATA", gfx::kLargestEffectFile);
   if (!bytes.data) {
-    rebuild.error = bytes.problem.empty() ? "no such resource" : bytes.problem;
+    rebuild.error = std::string(file) + ": " + (bytes.problem.empty() ? "no such resource" : bytes.problem);
     return rebuild;
   }
   const std::string_view source(reinterpret_cast<const char*>(bytes.data), bytes.size);

@@ -17,7 +17,7 @@ void NoteLoadedProgram(ShaderId id, const std::shared_ptr<gfx::Effect>& program)
 
 struct ProgramRebuild {
   int32_t programs = 0;  // programs held that were made from the file
-  std::string error;     // why they all stay as they were; empty when rebuilt
+  std::string error;     // why they all stay as they were, naming the file; empty when rebuilt
 };
 // Rebuilds in place (gfx::Effect::Rebuild) every program held that was made
 // from the effect file of that name in the data folder, from the file as it
