@@ -19,6 +19,15 @@ void ReportUnloaded(const char* name, int32_t id, const std::string& why) {
   os::ReportAssetFailure(name && *name ? std::string(name) : "resource " + std::to_string(id), why);
 }
 
+// The bytes of an RCDATA resource; none with why in *why when it is missing,
+// cannot be used or is larger than `largest`.
+std::optional<os::ResourceBytes> ReadResource(int32_t id, size_t largest, std::string* why) {
+  os::ResourceBytes bytes = os::FindResource(id, "RCDATA", largest);
+  if (bytes.data) return bytes;
+  *why = bytes.problem.empty() ? "no such resource" : bytes.problem;
+  return std::nullopt;
+}
+
 // An RCDATA resource and the device to make its object on, its bytes held
 // while the loader makes it; none without a device, and none with the reason
 // reported when the resource is missing, cannot be used or is larger than
@@ -30,12 +39,13 @@ struct DeviceResource {
 std::optional<DeviceResource> FindDeviceResource(int32_t id, const char* name, size_t largest) {
   gfx::Device* device = GetDevice();
   if (!device) return std::nullopt;
-  os::ResourceBytes bytes = os::FindResource(id, "RCDATA", largest);
-  if (!bytes.data) {
-    ReportUnloaded(name, id, bytes.problem.empty() ? "no such resource" : bytes.problem);
+  std::string why;
+  std::optional<os::ResourceBytes> bytes = ReadResource(id, largest, &why);
+  if (!bytes) {
+    ReportUnloaded(name, id, why);
     return std::nullopt;
   }
-  return DeviceResource{device, std::move(bytes)};
+  return DeviceResource{device, std::move(*bytes)};
 }
 
 AssetPrefetch prefetch;
@@ -91,14 +101,6 @@ std::unique_ptr<CMesh> MakeMesh(gfx::Device& device, const os::ResourceBytes& by
   return std::make_unique<CMesh>(std::move(mesh), file->mesh.subsetCount);
 }
 
-// The bytes of a changed file; none with why in *why.
-std::optional<os::ResourceBytes> ReadChanged(int32_t id, size_t largest, std::string* why) {
-  os::ResourceBytes bytes = os::FindResource(id, "RCDATA", largest);
-  if (bytes.data) return bytes;
-  *why = bytes.problem.empty() ? "no such resource" : bytes.problem;
-  return std::nullopt;
-}
-
 }  // namespace
 
 std::unique_ptr<CTexture> LoadTexture(TextureId id, const char* name) {
@@ -128,12 +130,12 @@ std::unique_ptr<CMesh> LoadMesh(MeshId id, const char* name) {
 }
 
 std::unique_ptr<CTexture> ReloadTexture(TextureId id, std::string* why) {
-  const std::optional<os::ResourceBytes> bytes = ReadChanged(IdNumber(id), formats::kLargestPngFile, why);
+  const std::optional<os::ResourceBytes> bytes = ReadResource(IdNumber(id), formats::kLargestPngFile, why);
   return bytes ? MakeTexture(*GetDevice(), *bytes, std::nullopt, why) : nullptr;
 }
 
 std::unique_ptr<CMesh> ReloadMesh(MeshId id, std::string* why) {
-  const std::optional<os::ResourceBytes> bytes = ReadChanged(IdNumber(id), formats::kLargestXFile, why);
+  const std::optional<os::ResourceBytes> bytes = ReadResource(IdNumber(id), formats::kLargestXFile, why);
   return bytes ? MakeMesh(*GetDevice(), *bytes, std::nullopt, why) : nullptr;
 }
 

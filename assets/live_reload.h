@@ -5,8 +5,6 @@
 #include "assets/assets.h"
 #include "platform/os/folder_watch.h"
 
-class CAssetCaches;
-
 // What the last change taken in gave, for the overlay: "reloaded Scene.fx",
 // or why the file changed is not used.
 struct ReloadReport {
