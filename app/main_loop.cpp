@@ -8,6 +8,7 @@
 #include "app/frame_step.h"
 #include "app/keyboard.h"
 #include "app/run_clock.h"
+#include "assets/live_reload.h"
 #include "core/demo.h"
 
 namespace {
@@ -48,6 +49,7 @@ class PresentationDriver : public FrameLoopDriver {
   bool NextEvent(input::Event& event) override { return input::PollEvent(event); }
 
   void RenderFrame() override {
+    liveReload.Poll();
     CDemo& demo = *GetDemo();
     if (!skip) {
       StepFrame(realTime, demo);
@@ -64,6 +66,7 @@ class PresentationDriver : public FrameLoopDriver {
 
  private:
   RunClock realTime;
+  LiveReload liveReload;
   std::optional<FixedStep> skip;  // covers the real-time clock while it lives
 };
 

@@ -17,6 +17,18 @@ auto Load(const Loader& loader, const AssetRow& row) -> decltype(loader(row.id, 
   return loader(row.id, row.name);
 }
 
+template <typename Cache, typename Object>
+bool Replace(Cache& cache, int32_t id, std::unique_ptr<Object> newer) {
+  auto found = cache.find(id);
+  if (found == cache.end()) return false;
+  if (found->second) {
+    *found->second = std::move(*newer);
+  } else {
+    found->second = std::move(newer);
+  }
+  return true;
+}
+
 }  // namespace
 
 CAssetCaches::CAssetCaches(AssetLoaders assetLoaders) : loaders(std::move(assetLoaders)) {}
@@ -55,6 +67,14 @@ gfx::Effect* CAssetCaches::GetShader(ShaderId id) const {
 CTexture* CAssetCaches::GetTexture(TextureId id) const {
   auto found = textureCache.find(IdNumber(id));
   return found == textureCache.end() ? nullptr : found->second.get();
+}
+
+bool CAssetCaches::ReplaceMesh(MeshId id, std::unique_ptr<CMesh> newer) {
+  return Replace(meshCache, IdNumber(id), std::move(newer));
+}
+
+bool CAssetCaches::ReplaceTexture(TextureId id, std::unique_ptr<CTexture> newer) {
+  return Replace(textureCache, IdNumber(id), std::move(newer));
 }
 
 void CAssetCaches::ReleaseAssets() {

@@ -45,6 +45,14 @@ class CAssetCaches {
   gfx::Effect* GetShader(ShaderId id) const;
   CTexture* GetTexture(TextureId id) const;
 
+  // A new version of a loaded asset, made from its changed file: the object
+  // the cache holds takes the new one's contents, so every user that keeps
+  // that object draws the new version from then on; an asset whose load
+  // failed takes the new object itself. False, and nothing kept, for an
+  // asset the preload has not reached: it reads the changed file itself.
+  bool ReplaceMesh(MeshId id, std::unique_ptr<CMesh> newer);
+  bool ReplaceTexture(TextureId id, std::unique_ptr<CTexture> newer);
+
   // Releases every cached object, meshes first, then shader programs, then
   // textures, each in table order; the entries become none. Assets never
   // loaded are skipped.

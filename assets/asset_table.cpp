@@ -1,5 +1,10 @@
 #include "assets/asset_table.h"
 
+#include <span>
+#include <utility>
+
+#include "platform/os/embedded_resources.h"
+
 const AssetTableRows AssetTable = {
     {
         {139, "Data\\item_kelvane.x"},
@@ -89,3 +94,18 @@ const AssetTableRows AssetTable = {
         {205, "Data\\corner_arrow.png"},
     },
 };
+
+std::optional<AssetOfFile> FindAssetOfFile(std::string_view file) {
+  const std::pair<AssetKind, std::span<const AssetRow>> kinds[] = {
+      {AssetKind::Mesh, AssetTable.meshes},
+      {AssetKind::Shader, AssetTable.shaders},
+      {AssetKind::Texture, AssetTable.textures},
+  };
+  for (const auto& [kind, rows] : kinds) {
+    for (const AssetRow& row : rows) {
+      const char* name = os::ResourceFileName(row.id, "RCDATA");
+      if (name && file == name) return AssetOfFile{kind, &row};
+    }
+  }
+  return std::nullopt;
+}

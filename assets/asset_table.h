@@ -1,5 +1,7 @@
 #pragma once
 #include <cstdint>
+#include <optional>
+#include <string_view>
 
 // One asset loaded ahead of use: its resource id and its asset name (its
 // path in the data folder, kept for the record; loaders find data by id).
@@ -20,3 +22,12 @@ struct AssetTableRows {
 };
 
 extern const AssetTableRows AssetTable;
+
+enum class AssetKind { Mesh, Shader, Texture };
+struct AssetOfFile {
+  AssetKind kind;
+  const AssetRow* row;
+};
+// The table's asset read from the file of that name in the data folder
+// (KELVANE_DATA); none for any other file.
+std::optional<AssetOfFile> FindAssetOfFile(std::string_view file);

@@ -13,6 +13,7 @@ bool PreloadStep(float& progress) { return caches.PreloadStep(progress); }
 CMesh* GetMesh(MeshId id) { return caches.GetMesh(id); }
 gfx::Effect* GetShader(ShaderId id) { return caches.GetShader(id); }
 CTexture* GetTexture(TextureId id) { return caches.GetTexture(id); }
+CAssetCaches& ProcessAssetCaches() { return caches; }
 void ReleaseAssets() {
   StopReadingAhead();
   caches.ReleaseAssets();

@@ -3,6 +3,7 @@
 
 #include "data/resource_ids.h"
 
+class CAssetCaches;
 class CMesh;
 struct CTexture;
 namespace gfx {
@@ -16,5 +17,7 @@ bool PreloadStep(float& progress);
 CMesh* GetMesh(MeshId id);
 gfx::Effect* GetShader(ShaderId id);
 CTexture* GetTexture(TextureId id);
+// The caches themselves, for what replaces assets in them.
+CAssetCaches& ProcessAssetCaches();
 // At shut-down, before the display goes.
 void ReleaseAssets();

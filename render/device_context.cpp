@@ -9,6 +9,7 @@
 #include "platform/gfx/effect_parser.h"
 #include "platform/os/embedded_resources.h"
 #include "platform/os/report.h"
+#include "render/loaded_programs.h"
 #include "render/texture.h"
 
 std::shared_ptr<gfx::Effect> shared2DProgram;
@@ -82,8 +83,10 @@ std::shared_ptr<gfx::Effect> LoadShaderProgram(ShaderId id, const char* name) {
                            bytes.problem.empty() ? "no such resource" : bytes.problem);
     return nullptr;
   }
-  return device->CreateEffect(std::string_view(reinterpret_cast<const char*>(bytes.data), bytes.size),
-                              name ? name : "");
+  std::shared_ptr<gfx::Effect> program =
+      device->CreateEffect(std::string_view(reinterpret_cast<const char*>(bytes.data), bytes.size), name ? name : "");
+  if (program) NoteLoadedProgram(id, program);
+  return program;
 }
 
 bool DeviceReadBackBuffer(std::vector<uint8_t>& rgba) {

@@ -75,6 +75,14 @@ class Effect {
   // technique or pass does not exist.
   virtual const PassInfo* GetPass(std::string_view technique, uint32_t index) const = 0;
   virtual const PassInfo* GetPassByName(std::string_view technique, std::string_view pass) const = 0;
+
+  // Compiles a changed version of the effect file into this same effect, so
+  // every holder of it draws with the new passes from the next Begin on:
+  // parameters the new file still has with the same type keep their
+  // values, and the technique stays selected by name. When the file does
+  // not parse or compile nothing changes, and *error says why. Never
+  // between Begin and End.
+  virtual bool Rebuild(std::string_view source, std::string* error) = 0;
 };
 
 }  // namespace gfx

@@ -2,6 +2,9 @@
 
 #include <algorithm>
 #include <cstring>
+#include <optional>
+
+#include "platform/gfx/effect_parser.h"
 
 namespace gfx {
 
@@ -107,6 +110,27 @@ const PassInfo* EffectBase::GetPassByName(std::string_view techniqueName, std::s
   for (const PassDesc& p : desc.techniques[static_cast<size_t>(t)].passes)
     if (p.info.name == pass) return &p.info;
   return nullptr;
+}
+
+bool EffectBase::Rebuild(std::string_view source, std::string* error) {
+  std::optional<EffectDesc> newer = ParseEffect(source, name, error);
+  if (!newer || !ReplacePasses(*newer, error)) return false;
+  std::vector<Value> kept(newer->parameters.size());
+  for (size_t i = 0; i < kept.size(); ++i) {
+    const ParameterDesc& parameter = newer->parameters[i];
+    kept[i].floats = parameter.values;
+    const int before = desc.FindParameter(parameter.name);
+    if (before < 0) continue;
+    const Value& value = values[static_cast<size_t>(before)];
+    if (desc.parameters[static_cast<size_t>(before)].type != parameter.type || value.floats.size() != kept[i].floats.size())
+      continue;
+    kept[i].floats = value.floats;
+    kept[i].texture = value.texture;
+  }
+  if (technique >= 0) technique = newer->FindTechnique(desc.techniques[static_cast<size_t>(technique)].name);
+  desc = std::move(*newer);
+  values = std::move(kept);
+  return true;
 }
 
 }  // namespace gfx

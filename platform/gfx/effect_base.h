@@ -28,6 +28,7 @@ class EffectBase : public Effect {
   void End() override;
   const PassInfo* GetPass(std::string_view technique, uint32_t index) const override;
   const PassInfo* GetPassByName(std::string_view technique, std::string_view pass) const override;
+  bool Rebuild(std::string_view source, std::string* error) override;
 
  protected:
   struct Value {
@@ -45,6 +46,10 @@ class EffectBase : public Effect {
   virtual bool ApplyPass(uint32_t techniqueIndex, uint32_t passIndex) = 0;
   // After End: the effect's programs are no longer in use.
   virtual void ReleasePasses() = 0;
+  // Compiles the passes of a new version of the file and, when all of them
+  // compile, draws with those from now on; otherwise false with why in
+  // *error and the passes in use stay.
+  virtual bool ReplacePasses(const EffectDesc& newer, std::string* error) = 0;
 
  private:
   Value* FloatValue(std::string_view parameter);

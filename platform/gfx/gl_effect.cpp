@@ -1,4 +1,5 @@
 #include <map>
+#include <utility>
 
 #include "platform/gfx/effect_base.h"
 #include "platform/gfx/effect_errors.h"
@@ -190,6 +191,20 @@ class GlEffect : public EffectBase, public GlWarmUpEffect {
 
   void ReleasePasses() override {
     if (shared->device) shared->device->UseProgram(0);
+  }
+
+  // The new passes are compiled by an effect of their own, which then
+  // takes the old ones away with it.
+  bool ReplacePasses(const EffectDesc& newer, std::string* error) override {
+    GlEffect replacement(shared, Name(), newer);
+    if (!replacement.Compile(error)) return false;
+    std::swap(programs, replacement.programs);
+    std::swap(passPrograms, replacement.passPrograms);
+    std::swap(passAlphaFollowsVertex, replacement.passAlphaFollowsVertex);
+    std::swap(samplerObjects, replacement.samplerObjects);
+    // The values the programs hold were the replacement's, which is going.
+    for (Program& program : programs) program.linked->valuesOf = nullptr;
+    return true;
   }
 
  private:

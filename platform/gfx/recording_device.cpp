@@ -135,6 +135,7 @@ class RecordingEffect : public EffectBase {
   void WriteDeviceState(RenderState state, uint32_t value) override { device.SetStateUnlogged(state, value); }
   bool ApplyPass(uint32_t, uint32_t) override { return true; }
   void ReleasePasses() override {}
+  bool ReplacePasses(const EffectDesc&, std::string*) override { return true; }
 
  private:
   void Log(const char* call, std::vector<std::string> args, std::vector<uint8_t> data = {}) {

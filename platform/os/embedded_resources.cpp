@@ -32,8 +32,10 @@ const EmbeddedResource* FindRow(int32_t id, const char* type) {
   return nullptr;
 }
 
-// The override folder, or null. A name that is no folder would otherwise
-// quietly give the embedded assets, so it is reported (once per name).
+}  // namespace
+
+// A name that is no folder would otherwise quietly give the embedded
+// assets, so it is reported (once per name).
 const char* OverrideFolder() {
   const char* name = std::getenv("KELVANE_DATA");
   if (!name || !*name) return nullptr;
@@ -47,6 +49,8 @@ const char* OverrideFolder() {
   }
   return nullptr;
 }
+
+namespace {
 
 // "12.5 MB" for a message.
 std::string Megabytes(size_t bytes) {

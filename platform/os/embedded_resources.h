@@ -36,6 +36,10 @@ struct ResourceBytes {
 // no problem when there is no such resource.
 ResourceBytes FindResource(int32_t id, const char* type, size_t largest = SIZE_MAX);
 
+// The developer's data folder (KELVANE_DATA) when it names a folder; null
+// otherwise.
+const char* OverrideFolder();
+
 // The resource's file name in the data folder ("soundtrack.mp3"), for
 // messages; null when there is no such resource.
 const char* ResourceFileName(int32_t id, const char* type);

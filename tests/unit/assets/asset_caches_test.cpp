@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <memory>
+#include <optional>
 #include <set>
 #include <string>
 #include <vector>
@@ -54,6 +56,7 @@ class StubEffect : public gfx::Effect {
   void End() override {}
   const gfx::PassInfo* GetPass(std::string_view, uint32_t) const override { return nullptr; }
   const gfx::PassInfo* GetPassByName(std::string_view, std::string_view) const override { return nullptr; }
+  bool Rebuild(std::string_view, std::string*) override { return false; }
 
  private:
   Log& log;
@@ -249,6 +252,96 @@ TEST(AssetRelease, BeforeAnyPreloadTouchesNothing) {
   float progress = 0.0f;
   EXPECT_FALSE(caches.PreloadStep(progress)) << "the caches still work afterwards";
   EXPECT_EQ(log.size(), 1u);
+}
+
+// A reload: the record users hold stays and takes the new contents; the
+// old device object goes at once.
+TEST(AssetReplace, TheHeldRecordTakesTheNewVersion) {
+  Log log;
+  CAssetCaches caches(LoggingLoaders(log, {168, 205}));
+  float progress = 0.0f;
+  while (!caches.PreloadStep(progress)) {
+  }
+  struct Case {
+    const char* name;
+    bool mesh;
+    int32_t id;
+    bool wasLoaded;
+  };
+  const Case cases[] = {
+      {"a loaded mesh", true, 139, true},
+      {"a mesh whose load failed", true, 168, false},
+      {"a loaded texture", false, 124, true},
+      {"a texture whose load failed", false, 205, false},
+  };
+  for (const Case& c : cases) {
+    log.clear();
+    const void* before = c.mesh ? static_cast<const void*>(caches.GetMesh(MeshId{c.id}))
+                                : static_cast<const void*>(caches.GetTexture(TextureId{c.id}));
+    const void* held = nullptr;
+    if (c.mesh) {
+      auto newer = std::make_unique<CMesh>(std::make_shared<StubMesh>(log, 1000 + c.id), 5);
+      ASSERT_TRUE(caches.ReplaceMesh(MeshId{c.id}, std::move(newer))) << c.name;
+      CMesh* mesh = caches.GetMesh(MeshId{c.id});
+      ASSERT_NE(mesh, nullptr) << c.name;
+      EXPECT_EQ(mesh->subsetCount, 5u) << c.name;
+      held = mesh;
+    } else {
+      auto newer = std::make_unique<CTexture>();
+      newer->texture = std::make_shared<StubTexture>(log, 1000 + c.id);
+      newer->width = 3;
+      newer->height = 9;
+      ASSERT_TRUE(caches.ReplaceTexture(TextureId{c.id}, std::move(newer))) << c.name;
+      CTexture* texture = caches.GetTexture(TextureId{c.id});
+      ASSERT_NE(texture, nullptr) << c.name;
+      EXPECT_EQ(texture->width, 3u) << c.name;
+      EXPECT_EQ(texture->height, 9u) << c.name;
+      held = texture;
+    }
+    if (c.wasLoaded) {
+      EXPECT_EQ(held, before) << c.name << ": the same record";
+      EXPECT_EQ(log, Log{std::string(c.mesh ? "release mesh " : "release texture ") + std::to_string(c.id)})
+          << c.name << ": the old one goes";
+    } else {
+      EXPECT_TRUE(log.empty()) << c.name;
+    }
+  }
+}
+
+TEST(AssetReplace, AnAssetNotLoadedYetIsLeftToThePreload) {
+  Log log;
+  CAssetCaches caches(LoggingLoaders(log));
+  float progress = 0.0f;
+  caches.PreloadStep(progress);  // the first mesh only
+  EXPECT_FALSE(caches.ReplaceMesh(MeshId::Chip1, std::make_unique<CMesh>(std::make_shared<StubMesh>(log, 1), 1)));
+  EXPECT_EQ(caches.GetMesh(MeshId::Chip1), nullptr);
+  auto texture = std::make_unique<CTexture>();
+  texture->texture = std::make_shared<StubTexture>(log, 2);
+  EXPECT_FALSE(caches.ReplaceTexture(TextureId::LoaderBar, std::move(texture)));
+  EXPECT_EQ(caches.GetTexture(TextureId::LoaderBar), nullptr);
+  EXPECT_EQ(log, (Log{"mesh 139 Data\\item_kelvane.x", "release mesh 1", "release texture 2"}));
+}
+
+TEST(AssetTableRows, FilesNameTheirAssetsAndNothingElse) {
+  struct Case {
+    const char* file;
+    std::optional<AssetKind> kind;
+    int32_t id;
+  };
+  const Case cases[] = {
+      {"item_kelvane.x", AssetKind::Mesh, 139},      {"PP_MotionBlur.fx", AssetKind::Shader, 200},
+      {"corner_arrow.png", AssetKind::Texture, 205}, {"Corner_Arrow.png", std::nullopt, 0},
+      {"Data\\corner_arrow.png", std::nullopt, 0},  {"RGBSplit.fx", std::nullopt, 0},
+      {"soundtrack.mp3", std::nullopt, 0},           {"corner_arrow.png.swp", std::nullopt, 0},
+      {"", std::nullopt, 0},
+  };
+  for (const Case& c : cases) {
+    const std::optional<AssetOfFile> asset = FindAssetOfFile(c.file);
+    ASSERT_EQ(asset.has_value(), c.kind.has_value()) << c.file;
+    if (!asset) continue;
+    EXPECT_EQ(asset->kind, *c.kind) << c.file;
+    EXPECT_EQ(asset->row->id, c.id) << c.file;
+  }
 }
 
 TEST(AssetTableRows, HoldsEightyOneDistinctIdsWithDataNames) {
