@@ -107,12 +107,14 @@ TEST(CaptureOutput, RequestsThatCannotBeMetAreRefusedAndLeaveNothing) {
        "'--capture {tmp}/video.xyz': ffmpeg cannot write"},
       {"a video named as a picture", "--capture '{tmp}/video.png'",
        "'--capture {tmp}/video.png': ffmpeg cannot write"},
+      {"a video of an odd size", "--capture '{tmp}/video.mp4' --size 65x36",
+       "'--capture {tmp}/video.mp4': a video needs an even width and height"},
       {"a time an effect alone never reaches", "--frames '{tmp}/new/deeper' --effect 0 --for 20 --at 10",
        "'--at 10' was not reached: effect 0 (CLoading) ended itself"},
   };
   for (const Case& c : cases) {
     TempFolder folder("refused");
-    const Outcome outcome = RunKelvane("", WithFolder(c.arguments, folder.Path()) + " --size 64x36 --fps 10");
+    const Outcome outcome = RunKelvane("", "--size 64x36 --fps 10 " + WithFolder(c.arguments, folder.Path()));
     EXPECT_EQ(outcome.exitCode, 2) << c.what << "\n" << outcome.errors;
     EXPECT_NE(outcome.errors.find("kelvane: " + WithFolder(c.message, folder.Path())), std::string::npos)
         << c.what << "\n" << outcome.errors;
