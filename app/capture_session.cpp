@@ -154,7 +154,9 @@ bool CaptureSession::Request(const Readback& read) {
     return false;
   }
   travelling.push_back(read);
-  return true;
+  // Without a video nothing keeps the GPU busy behind the read: the picture
+  // is written at once, so a run stopped later keeps it.
+  return video ? true : WriteOldest();
 }
 
 bool CaptureSession::WriteOldest() {

@@ -1,4 +1,9 @@
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <signal.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cstdio>
@@ -186,6 +191,50 @@ TEST(CaptureFrames, PngFramesAreOpaqueAsTheScreenShowsThem) {
   EXPECT_EQ(brightness(middle, 0), 0) << "the top band is black";
   EXPECT_EQ(brightness(middle, image->height - 1), 0) << "the bottom band is black";
   EXPECT_GT(brightness(2, image->height / 2), 3 * 200) << "the backdrop between them is white";
+}
+
+// Each picture is on disk as soon as it is drawn: a run killed long before
+// its last picture keeps the first, whole (PNGs are renamed into place).
+// The run is watched until the first one appears, then killed.
+TEST(CaptureFrames, AKilledRunKeepsThePicturesDrawnBeforeTheKill) {
+  TempFolder folder("killed");
+  const std::string program = program_run::KelvaneProgram().string();
+  const std::vector<std::string> arguments = {program, "--frames", folder.Path(), "--effect", "3", "--for", "3600",
+                                              "--at", "1,3599", "--size", "64x36", "--fps", "5"};
+  std::vector<char*> argv;
+  for (const std::string& argument : arguments) argv.push_back(const_cast<char*>(argument.c_str()));
+  argv.push_back(nullptr);
+  posix_spawn_file_actions_t quiet;
+  posix_spawn_file_actions_init(&quiet);
+  posix_spawn_file_actions_addopen(&quiet, 2, "/dev/null", O_WRONLY, 0);
+  pid_t child = 0;
+  ASSERT_EQ(posix_spawn(&child, program.c_str(), &quiet, nullptr, argv.data(), environ), 0);
+  posix_spawn_file_actions_destroy(&quiet);
+  auto pngs = [&] {
+    std::vector<std::string> names;
+    for (const std::string& name : folder.Files())
+      if (name.ends_with(".png")) names.push_back(name);
+    return names;
+  };
+  int status = 0;
+  bool ended = false;
+  while (pngs().empty() && !ended) {
+    ended = waitpid(child, &status, WNOHANG) == child;
+    if (!ended) usleep(10000);
+  }
+  if (!ended) {
+    kill(child, SIGKILL);
+    waitpid(child, &status, 0);
+  }
+  EXPECT_TRUE(WIFSIGNALED(status)) << "the run ended by itself before a picture appeared";
+  const std::vector<std::string> kept = pngs();
+  ASSERT_EQ(kept.size(), 1u) << "the first picture alone, long before the last";
+  EXPECT_NE(kept[0].find("t001.000"), std::string::npos) << kept[0];
+  std::ifstream in(folder.Path() + "/" + kept[0], std::ios::binary);
+  const std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  const auto picture = formats::DecodePng(bytes.data(), bytes.size());
+  ASSERT_TRUE(picture) << "a whole picture";
+  EXPECT_EQ(picture->width, 64u);
 }
 
 // A name that ffmpeg would read as an option or a protocol is still a file.
