@@ -30,6 +30,6 @@ struct CaptureOptions {
 // Runs what play asks for to its end (or, for frames only, to the last one
 // asked for). Returns the process's exit code: 0 when everything was
 // written; otherwise, with the reason on stderr, 2 for a request that
-// cannot be met (a video format ffmpeg does not have, a time an effect
-// played alone never reached) and 1 for the rest.
+// cannot be met (a video format ffmpeg does not have or an odd size, a
+// time an effect played alone never reached) and 1 for the rest.
 int RunCapture(const CaptureOptions& options, const PlayOptions& play);

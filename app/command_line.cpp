@@ -625,7 +625,7 @@ void PrintUsage(std::FILE* out) {
            "the run failed: no display, window or OpenGL 3.3, a sample count the driver does not offer, or a "
            "capture that could not be written");
   PrintRow(out, "  2", "the command line was wrong, or asked for what the run cannot give: a frame it never draws, a video "
-                      "format ffmpeg does not have, a time an effect played alone ends before");
+                      "format ffmpeg does not have or an odd video size, a time an effect played alone ends before");
 }
 
 void PrintVersion(std::FILE* out, const char* version) { std::fprintf(out, "kelvane %s\n", version); }
