@@ -41,7 +41,7 @@ int CaptureSession::Open() {
       os::Report(error);
       return 1;
     }
-    const VideoFormat format = CheckVideoFormat(options.videoPath, error);
+    const VideoFormat format = CheckVideoFormat(options, error);
     if (format != VideoFormat::Usable) {
       os::Report(error);
       return format == VideoFormat::Refused ? 2 : 1;
@@ -57,7 +57,7 @@ int CaptureSession::Open() {
   width = GetDevice()->BackBufferWidth();
   height = GetDevice()->BackBufferHeight();
   if (!options.videoPath.empty()) {
-    video = std::make_unique<VideoWriter>(options.videoPath, width, height, options.fps);
+    video = std::make_unique<VideoWriter>(options.videoPath, width, height, options.fps, options.encoding);
     if (!video->Start()) return 1;
   }
   timings.emplace(options.timingsPath);
@@ -154,7 +154,9 @@ bool CaptureSession::Request(const Readback& read) {
     return false;
   }
   travelling.push_back(read);
-  return true;
+  // Without a video nothing keeps the GPU busy behind the read: the picture
+  // is written at once, so a run stopped later keeps it.
+  return video ? true : WriteOldest();
 }
 
 bool CaptureSession::WriteOldest() {

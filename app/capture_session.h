@@ -55,7 +55,7 @@ class CaptureSession {
   // One frame; waited for and timed when timings are asked for.
   void StepTimed(FixedStepRun& run, long frame);
   // Starts a read of the frame just drawn; with every slot in flight the
-  // oldest has to land first.
+  // oldest has to land first. Pictures without a video are written at once.
   bool Request(const Readback& read);
   // Readbacks travel while later frames draw; each is written when it
   // arrives, oldest first.

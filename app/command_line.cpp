@@ -10,6 +10,7 @@
 
 #include <iterator>
 #include <map>
+#include <set>
 #include <vector>
 
 #include "app/run_frames.h"
@@ -86,6 +87,35 @@ bool ReadSize(const std::string& text, long low, long high, long& width, long& h
   const size_t x = text.find('x');
   return x != std::string::npos && ReadLong(text.substr(0, x).c_str(), low, high, width) &&
          ReadLong(text.substr(x + 1).c_str(), low, high, height);
+}
+
+// A kind of output --preset names: the options it stands for, as they are
+// written on the command line, and how its video is encoded.
+struct Preset {
+  const char* name;
+  struct Setting {
+    const char* option;
+    const char* value;
+  };
+  Setting settings[3];
+  int crf;
+  const char* speed;
+};
+
+// What video sites show best, with anti-aliasing and a fine CRF at x264's
+// medium speed (the rasteriser, not the encoder, sets the pace), and a
+// quick look at the default size.
+constexpr Preset kPresets[] = {
+    {"1080p60", {{"--size", "1920x1080"}, {"--fps", "60"}, {"--antialias", "4"}}, 17, "medium"},
+    {"2160p60", {{"--size", "3840x2160"}, {"--fps", "60"}, {"--antialias", "4"}}, 17, "medium"},
+    {"720p", {{"--size", "1280x720"}, {"--fps", "60"}, {"--antialias", "0"}}, 20, "superfast"},
+};
+
+const Preset* FindPreset(const std::string& name) {
+  for (const Preset& preset : kPresets) {
+    if (name == preset.name) return &preset;
+  }
+  return nullptr;
 }
 
 // A new option is one more row; the parser and the help read them all.
@@ -204,7 +234,8 @@ constexpr OptionRow kOptions[] = {
        return true;
      }},
     {"--capture", 0, "FILE", OptionGroup::Headless,
-     "render every frame into a video with the music (H.264, needs ffmpeg)",
+     "render every frame into a video with the music (needs ffmpeg): H.264 yuv420p in limited range, BT.709 "
+     "for HD (1280 wide or more, or over 576 high) and BT.601 below, tagged so; AAC sound. Width and height even",
      [](CommandLine& options, const char* value, std::string& error) {
        if (!*value) {
          error = "option '--capture' needs a file name";
@@ -212,6 +243,28 @@ constexpr OptionRow kOptions[] = {
        }
        options.headless = true;
        options.capture.videoPath = value;
+       return true;
+     }},
+    {"--preset", 0, "NAME", OptionGroup::Headless,
+     "settings for a kind of video: 1080p60 (--size 1920x1080 --fps 60 --antialias 4, x264 CRF 17 at its medium "
+     "speed), 2160p60 (the same at 3840x2160) or 720p (--size 1280x720 --fps 60 --antialias 0, CRF 20 at "
+     "superfast: a quick look; without a preset, CRF 18 at veryfast). An option given as well, before or after "
+     "it, overrides the preset's",
+     [](CommandLine& options, const char* value, std::string& error) {
+       const Preset* preset = FindPreset(value);
+       if (!preset) {
+         error = std::string("'--preset ") + value + "': give 1080p60, 2160p60 or 720p";
+         return false;
+       }
+       options.preset = value;
+       options.capture.encoding.crf = preset->crf;
+       options.capture.encoding.speed = preset->speed;
+       return true;
+     }},
+    {"--keep-mp3", 0, nullptr, OptionGroup::Headless,
+     "put the soundtrack into the video as the MP3 it is, instead of AAC at 256 kb/s, which video sites take",
+     [](CommandLine& options, const char*, std::string&) {
+       options.capture.encoding.keepMp3 = true;
        return true;
      }},
     {"--frames", 0, "DIR", OptionGroup::Headless, "write PNG frames into DIR: those of --at and --at-frame",
@@ -465,6 +518,26 @@ void PrintGroup(std::FILE* out, OptionGroup group, const char* heading) {
   }
 }
 
+const OptionRow* RowNamed(const char* name) {
+  for (const OptionRow& row : kOptions) {
+    if (!std::strcmp(row.name, name)) return &row;
+  }
+  return nullptr;
+}
+
+// The preset's options that were not given themselves, as if given; they
+// go with a run without a window, as --size does.
+bool ApplyPreset(CommandLine& options, const std::set<std::string>& given, std::string& error) {
+  if (!options.headless) {
+    error = "'--preset' goes with '--capture', '--frames' or '--timings'";
+    return false;
+  }
+  for (const Preset::Setting& setting : FindPreset(options.preset)->settings) {
+    if (!given.count(setting.option) && !RowNamed(setting.option)->apply(options, setting.value, error)) return false;
+  }
+  return true;
+}
+
 }  // namespace
 
 bool ParseCommandLine(int argc, const char* const* argv, CommandLine& options, std::string& error) {
@@ -488,6 +561,7 @@ bool ParseCommandLine(int argc, const char* const* argv, CommandLine& options, s
   bool captureSettingGiven = false;
   bool secondsGiven = false;
   const char* displayOption = nullptr;
+  std::set<std::string> given;  // by name, for the preset
   optind = 0;  // a fresh scan, as for a new process
   opterr = 0;
   for (;;) {
@@ -503,6 +577,7 @@ bool ParseCommandLine(int argc, const char* const* argv, CommandLine& options, s
     }
     const OptionRow* row = RowOfValue(value);
     if (!row->apply(options, optarg, error)) return false;
+    given.insert(row->name);
     captureSettingGiven |= !std::strcmp(row->name, "--size") || !std::strcmp(row->name, "--fps");
     secondsGiven |= !std::strcmp(row->name, "--for");
     if (row->group == OptionGroup::Display && std::strcmp(row->name, "--aspect") != 0 && !displayOption) {
@@ -512,6 +587,11 @@ bool ParseCommandLine(int argc, const char* const* argv, CommandLine& options, s
   // What follows "--" is not an option, and no argument is taken.
   if (optind < argc) {
     error = std::string("unexpected argument '") + arguments[optind] + "'";
+    return false;
+  }
+  if (!options.preset.empty() && !ApplyPreset(options, given, error)) return false;
+  if (options.capture.encoding.keepMp3 && options.capture.videoPath.empty()) {
+    error = "'--keep-mp3' goes with '--capture FILE'";
     return false;
   }
   return CheckCombination(options, captureSettingGiven, secondsGiven, displayOption, error);
@@ -545,7 +625,7 @@ void PrintUsage(std::FILE* out) {
            "the run failed: no display, window or OpenGL 3.3, a sample count the driver does not offer, or a "
            "capture that could not be written");
   PrintRow(out, "  2", "the command line was wrong, or asked for what the run cannot give: a frame it never draws, a video "
-                      "format ffmpeg does not have, a time an effect played alone ends before");
+                      "format ffmpeg does not have or an odd video size, a time an effect played alone ends before");
 }
 
 void PrintVersion(std::FILE* out, const char* version) { std::fprintf(out, "kelvane %s\n", version); }

@@ -15,6 +15,8 @@ struct CommandLine {
   // A fixed-step run without a window: --capture, --frames and/or --timings.
   bool headless = false;
   CaptureOptions capture;
+  // --preset: its settings fill in what the command line does not give.
+  std::string preset;
   // A run on a display without its dialog.
   DisplayRequest display;
   // A run on a display plays again from the start until Escape.

@@ -32,6 +32,10 @@ class MusicFile {
   const std::string path;
 };
 
+// Video sites take AAC; at this rate the MP3 is made AAC with next to
+// nothing lost.
+constexpr const char* kAacBitrate = "256k";
+
 std::string Seconds(double seconds) {
   char text[32];
   std::snprintf(text, sizeof text, "%.6f", seconds);
@@ -42,8 +46,13 @@ std::string Seconds(double seconds) {
 
 std::string AsFfmpegFile(const std::string& path) { return "file:" + path; }
 
+std::vector<std::string> SoundtrackCodec(bool keepMp3) {
+  if (keepMp3) return {"-c:a", "copy"};
+  return {"-c:a", "aac", "-b:a", kAacBitrate};
+}
+
 bool MuxSoundtrack(const std::string& video, const std::string& path, bool withMusic, double musicOffset,
-                   double seconds) {
+                   double seconds, bool keepMp3) {
   std::vector<std::string> mux = {"ffmpeg", "-hide_banner", "-loglevel", "error", "-nostdin", "-y",
                                   "-i",     AsFfmpegFile(video)};
   MusicFile music(path + ".music.part");
@@ -56,7 +65,13 @@ bool MuxSoundtrack(const std::string& video, const std::string& path, bool withM
     mux.insert(mux.end(), {musicOffset >= 0 ? "-itsoffset" : "-ss", Seconds(std::fabs(musicOffset)), "-f", "mp3",
                            "-i", AsFfmpegFile(music.path), "-map", "0:v", "-map", "1:a", "-t", Seconds(seconds)});
   }
-  mux.insert(mux.end(), {"-c", "copy", "-movflags", "+faststart", AsFfmpegFile(path)});
+  // The pictures are copied as encoded; only the sound may be made anew.
+  mux.insert(mux.end(), {"-c:v", "copy"});
+  if (musicBytes) {
+    const std::vector<std::string> codec = SoundtrackCodec(keepMp3);
+    mux.insert(mux.end(), codec.begin(), codec.end());
+  }
+  mux.insert(mux.end(), {"-movflags", "+faststart", AsFfmpegFile(path)});
   std::string error;
   auto muxer = os::ChildProcess::Start(mux, error);
   if (!muxer) {

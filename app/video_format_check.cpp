@@ -7,6 +7,8 @@
 #include <system_error>
 #include <vector>
 
+#include "app/soundtrack_mux.h"
+#include "app/yuv420_conversion.h"
 #include "assets/raw_resource.h"
 #include "data/resource_ids.h"
 #include "platform/os/child_process.h"
@@ -43,11 +45,19 @@ class PrivateFolder {
 
 }  // namespace
 
-VideoFormat CheckVideoFormat(const std::string& path, std::string& error) {
+VideoFormat CheckVideoFormat(const CaptureOptions& options, std::string& error) {
+  const std::string& path = options.videoPath;
   const std::string extension = fs::path(path).extension().string();
   const std::string given = "'--capture " + path + "': ";
   if (extension.empty()) {
     error = given + "the name needs an extension that says the video's format, such as .mp4 or .mkv";
+    return VideoFormat::Refused;
+  }
+  const auto width = static_cast<uint32_t>(options.display.width);
+  const auto height = static_cast<uint32_t>(options.display.height);
+  if (!ConvertsToYuv420(width, height)) {
+    error = given + "a video needs an even width and height (" + std::to_string(width) + "x" +
+            std::to_string(height) + " given), such as 1280x720";
     return VideoFormat::Refused;
   }
   PrivateFolder folder;
@@ -68,10 +78,12 @@ VideoFormat CheckVideoFormat(const std::string& path, std::string& error) {
       const bool written = std::fwrite(music, 1, std::min(musicSize, kMusicBytes), file) > 0;
       if (std::fclose(file) == 0 && written) {
         mux.insert(mux.end(), {"-f", "mp3", "-i", "file:" + musicFile, "-map", "0:v", "-map", "1:a", "-t", "0.1"});
+        const std::vector<std::string> codec = SoundtrackCodec(options.encoding.keepMp3);
+        mux.insert(mux.end(), codec.begin(), codec.end());
       }
     }
   }
-  mux.insert(mux.end(), {"-c", "copy", "-movflags", "+faststart", "file:" + folder.path + "/probe" + extension});
+  mux.insert(mux.end(), {"-c:v", "copy", "-movflags", "+faststart", "file:" + folder.path + "/probe" + extension});
   std::string why;
   auto encoder = os::ChildProcess::Start(encode, why);
   if (!encoder) {
@@ -84,7 +96,8 @@ VideoFormat CheckVideoFormat(const std::string& path, std::string& error) {
   auto muxer = encoded ? os::ChildProcess::Start(mux, why) : nullptr;
   // An encoder that cannot encode is not the name's fault: the run says so.
   if (!encoded || !muxer || muxer->Finish() == 0) return VideoFormat::Usable;
-  error = given + "ffmpeg cannot write an H.264 video with MP3 sound under the extension " + extension +
+  error = given + "ffmpeg cannot write an H.264 video with " + (options.encoding.keepMp3 ? "MP3" : "AAC") +
+          " sound under the extension " + extension +
           " (use .mp4 or .mkv)";
   return VideoFormat::Refused;
 }

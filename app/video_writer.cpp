@@ -8,9 +8,16 @@
 #include "app/yuv420_conversion.h"
 #include "platform/os/report.h"
 
-VideoWriter::VideoWriter(std::string path, uint32_t width, uint32_t height, int fps)
+namespace {
+
+// ffmpeg's names of the matrix, for the tags.
+const char* MatrixName(ColourMatrix matrix) { return matrix == ColourMatrix::Bt709 ? "bt709" : "smpte170m"; }
+
+}  // namespace
+
+VideoWriter::VideoWriter(std::string path, uint32_t width, uint32_t height, int fps, const VideoEncoding& encoding)
     : path(std::move(path)), videoOnly(this->path + ".video.part"), width(width), height(height), fps(fps),
-      convert(ConvertsToYuv420(width, height)) {}
+      encoding(encoding), matrix(MatrixForSize(width, height)) {}
 
 VideoWriter::~VideoWriter() {
   pipe.reset();
@@ -21,22 +28,27 @@ VideoWriter::~VideoWriter() {
 bool VideoWriter::Start() {
   std::string size = std::to_string(width) + "x" + std::to_string(height);
   std::string error;
-  encoder = os::ChildProcess::Start({"ffmpeg", "-hide_banner", "-loglevel", "error", "-nostdin", "-y", "-f",
-                                     "rawvideo", "-pix_fmt", convert ? "yuv420p" : "rgba", "-s", size, "-r",
-                                     std::to_string(fps), "-i", "pipe:0", "-c:v", "libx264", "-preset", "veryfast",
-                                     "-crf", "18", "-pix_fmt", "yuv420p", "-f", "mp4", AsFfmpegFile(videoOnly)},
-                                    error, os::ChildProcess::Priority::Background);
-  if (!encoder) os::Report(error + " (the capture needs the ffmpeg program: apt-get install ffmpeg)");
-  PipeWriter::Prepare prepare;
-  if (convert) {
-    prepare = [this](const std::vector<uint8_t>& rgba) {
-      converted.resize(Yuv420Size(width, height));
-      ConvertToYuv420(rgba.data(), width, height, converted.data());
-      return std::span<const uint8_t>(converted);
-    };
+  // The tags say what the planes hold, so a player converts them back with
+  // the matrix they were made with: the pictures are sRGB, whose primaries
+  // and (near enough) transfer are BT.709's whatever the matrix, in
+  // limited range. libx264 writes them into the stream's VUI as well as
+  // the container.
+  encoder = os::ChildProcess::Start(
+      {"ffmpeg", "-hide_banner", "-loglevel", "error", "-nostdin", "-y", "-f", "rawvideo", "-pix_fmt", "yuv420p",
+       "-s", size, "-r", std::to_string(fps), "-i", "pipe:0", "-c:v", "libx264", "-preset", encoding.speed, "-crf",
+       std::to_string(encoding.crf), "-pix_fmt", "yuv420p", "-colorspace", MatrixName(matrix), "-color_primaries",
+       "bt709", "-color_trc", "bt709", "-color_range", "tv", "-f", "mp4", AsFfmpegFile(videoOnly)},
+      error, os::ChildProcess::Priority::Background);
+  if (!encoder) {
+    os::Report(error + " (the capture needs the ffmpeg program: apt-get install ffmpeg)");
+    return false;
   }
-  if (encoder) pipe = std::make_unique<PipeWriter>(*encoder, std::move(prepare));
-  return encoder != nullptr;
+  pipe = std::make_unique<PipeWriter>(*encoder, [this](const std::vector<uint8_t>& rgba) {
+    converted.resize(Yuv420Size(width, height));
+    ConvertToYuv420(rgba.data(), width, height, matrix, converted.data());
+    return std::span<const uint8_t>(converted);
+  });
+  return true;
 }
 
 bool VideoWriter::Write(std::vector<uint8_t> frame) {
@@ -75,5 +87,5 @@ bool VideoWriter::Finish(bool withMusic, double musicOffset, long frames) {
     os::Report("ffmpeg could not encode the video (exit code " + std::to_string(code) + ")");
     return false;
   }
-  return MuxSoundtrack(videoOnly, path, withMusic, musicOffset, static_cast<double>(frames) / fps);
+  return MuxSoundtrack(videoOnly, path, withMusic, musicOffset, static_cast<double>(frames) / fps, encoding.keepMp3);
 }

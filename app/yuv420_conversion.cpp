@@ -4,6 +4,16 @@
 
 namespace {
 
+// Each row of the matrix scaled by 256 for 8-bit limited range: Y spans
+// 16-235, U and V 16-240 around 128.
+struct Coefficients {
+  int yr, yg, yb;
+  int ur, ug, ub;
+  int vr, vg, vb;
+};
+constexpr Coefficients kBt601 = {66, 129, 25, -38, -74, 112, 112, -94, -18};
+constexpr Coefficients kBt709 = {47, 157, 16, -26, -87, 112, 112, -102, -10};
+
 // Pixels are taken as whole 32-bit words and their channels masked out, so
 // the compiler's vector loops take many pixels at a time.
 inline uint32_t Word(const uint8_t* pixel) {
@@ -12,14 +22,16 @@ inline uint32_t Word(const uint8_t* pixel) {
   return word;  // little-endian: red in the low byte
 }
 
+template <Coefficients k>
 void LumaRow(const uint8_t* __restrict rgba, uint32_t width, uint8_t* __restrict y) {
   for (uint32_t x = 0; x < width; ++x) {
     const uint32_t p = Word(rgba + 4 * x);
     const uint32_t r = p & 0xFF, g = (p >> 8) & 0xFF, b = (p >> 16) & 0xFF;
-    y[x] = static_cast<uint8_t>(((66 * r + 129 * g + 25 * b + 128) >> 8) + 16);
+    y[x] = static_cast<uint8_t>(((k.yr * r + k.yg * g + k.yb * b + 128) >> 8) + 16);
   }
 }
 
+template <Coefficients k>
 void ChromaRow(const uint8_t* __restrict top, const uint8_t* __restrict bottom, uint32_t chromaWidth,
                uint8_t* __restrict u, uint8_t* __restrict v) {
   for (uint32_t x = 0; x < chromaWidth; ++x) {
@@ -31,14 +43,15 @@ void ChromaRow(const uint8_t* __restrict top, const uint8_t* __restrict bottom, 
     const uint32_t green = ((a0 >> 8) & 0xFF) + ((a1 >> 8) & 0xFF) + ((b0 >> 8) & 0xFF) + ((b1 >> 8) & 0xFF) + 2;
     const int r = static_cast<int>((redBlue >> 2) & 0xFF), b = static_cast<int>(redBlue >> 18);
     const int g = static_cast<int>(green >> 2);
-    u[x] = static_cast<uint8_t>(((-38 * r - 74 * g + 112 * b + 128) >> 8) + 128);
-    v[x] = static_cast<uint8_t>(((112 * r - 94 * g - 18 * b + 128) >> 8) + 128);
+    u[x] = static_cast<uint8_t>(((k.ur * r + k.ug * g + k.ub * b + 128) >> 8) + 128);
+    v[x] = static_cast<uint8_t>(((k.vr * r + k.vg * g + k.vb * b + 128) >> 8) + 128);
   }
 }
 
-}  // namespace
-
-void ConvertToYuv420(const uint8_t* rgba, uint32_t width, uint32_t height, uint8_t* yuv) {
+// The coefficients are constants of the loops, so the multiplies vectorise
+// as well as with the numbers written in.
+template <Coefficients k>
+void Convert(const uint8_t* rgba, uint32_t width, uint32_t height, uint8_t* yuv) {
   const size_t stride = size_t{width} * 4;
   const uint32_t chromaWidth = width / 2;
   uint8_t* lumaPlane = yuv;
@@ -49,8 +62,18 @@ void ConvertToYuv420(const uint8_t* rgba, uint32_t width, uint32_t height, uint8
   for (uint32_t pair = 0; pair < height / 2; ++pair) {
     const uint8_t* top = rgba + 2 * pair * stride;
     const uint8_t* bottom = top + stride;
-    LumaRow(top, width, lumaPlane + size_t{2 * pair} * width);
-    LumaRow(bottom, width, lumaPlane + size_t{2 * pair + 1} * width);
-    ChromaRow(top, bottom, chromaWidth, uPlane + size_t{pair} * chromaWidth, vPlane + size_t{pair} * chromaWidth);
+    LumaRow<k>(top, width, lumaPlane + size_t{2 * pair} * width);
+    LumaRow<k>(bottom, width, lumaPlane + size_t{2 * pair + 1} * width);
+    ChromaRow<k>(top, bottom, chromaWidth, uPlane + size_t{pair} * chromaWidth, vPlane + size_t{pair} * chromaWidth);
+  }
+}
+
+}  // namespace
+
+void ConvertToYuv420(const uint8_t* rgba, uint32_t width, uint32_t height, ColourMatrix matrix, uint8_t* yuv) {
+  if (matrix == ColourMatrix::Bt709) {
+    Convert<kBt709>(rgba, width, height, yuv);
+  } else {
+    Convert<kBt601>(rgba, width, height, yuv);
   }
 }

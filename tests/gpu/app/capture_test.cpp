@@ -1,4 +1,9 @@
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <signal.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cstdio>
@@ -107,12 +112,14 @@ TEST(CaptureOutput, RequestsThatCannotBeMetAreRefusedAndLeaveNothing) {
        "'--capture {tmp}/video.xyz': ffmpeg cannot write"},
       {"a video named as a picture", "--capture '{tmp}/video.png'",
        "'--capture {tmp}/video.png': ffmpeg cannot write"},
+      {"a video of an odd size", "--capture '{tmp}/video.mp4' --size 65x36",
+       "'--capture {tmp}/video.mp4': a video needs an even width and height"},
       {"a time an effect alone never reaches", "--frames '{tmp}/new/deeper' --effect 0 --for 20 --at 10",
        "'--at 10' was not reached: effect 0 (CLoading) ended itself"},
   };
   for (const Case& c : cases) {
     TempFolder folder("refused");
-    const Outcome outcome = RunKelvane("", WithFolder(c.arguments, folder.Path()) + " --size 64x36 --fps 10");
+    const Outcome outcome = RunKelvane("", "--size 64x36 --fps 10 " + WithFolder(c.arguments, folder.Path()));
     EXPECT_EQ(outcome.exitCode, 2) << c.what << "\n" << outcome.errors;
     EXPECT_NE(outcome.errors.find("kelvane: " + WithFolder(c.message, folder.Path())), std::string::npos)
         << c.what << "\n" << outcome.errors;
@@ -186,6 +193,50 @@ TEST(CaptureFrames, PngFramesAreOpaqueAsTheScreenShowsThem) {
   EXPECT_GT(brightness(2, image->height / 2), 3 * 200) << "the backdrop between them is white";
 }
 
+// Each picture is on disk as soon as it is drawn: a run killed long before
+// its last picture keeps the first, whole (PNGs are renamed into place).
+// The run is watched until the first one appears, then killed.
+TEST(CaptureFrames, AKilledRunKeepsThePicturesDrawnBeforeTheKill) {
+  TempFolder folder("killed");
+  const std::string program = program_run::KelvaneProgram().string();
+  const std::vector<std::string> arguments = {program, "--frames", folder.Path(), "--effect", "3", "--for", "3600",
+                                              "--at", "1,3599", "--size", "64x36", "--fps", "5"};
+  std::vector<char*> argv;
+  for (const std::string& argument : arguments) argv.push_back(const_cast<char*>(argument.c_str()));
+  argv.push_back(nullptr);
+  posix_spawn_file_actions_t quiet;
+  posix_spawn_file_actions_init(&quiet);
+  posix_spawn_file_actions_addopen(&quiet, 2, "/dev/null", O_WRONLY, 0);
+  pid_t child = 0;
+  ASSERT_EQ(posix_spawn(&child, program.c_str(), &quiet, nullptr, argv.data(), environ), 0);
+  posix_spawn_file_actions_destroy(&quiet);
+  auto pngs = [&] {
+    std::vector<std::string> names;
+    for (const std::string& name : folder.Files())
+      if (name.ends_with(".png")) names.push_back(name);
+    return names;
+  };
+  int status = 0;
+  bool ended = false;
+  while (pngs().empty() && !ended) {
+    ended = waitpid(child, &status, WNOHANG) == child;
+    if (!ended) usleep(10000);
+  }
+  if (!ended) {
+    kill(child, SIGKILL);
+    waitpid(child, &status, 0);
+  }
+  EXPECT_TRUE(WIFSIGNALED(status)) << "the run ended by itself before a picture appeared";
+  const std::vector<std::string> kept = pngs();
+  ASSERT_EQ(kept.size(), 1u) << "the first picture alone, long before the last";
+  EXPECT_NE(kept[0].find("t001.000"), std::string::npos) << kept[0];
+  std::ifstream in(folder.Path() + "/" + kept[0], std::ios::binary);
+  const std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  const auto picture = formats::DecodePng(bytes.data(), bytes.size());
+  ASSERT_TRUE(picture) << "a whole picture";
+  EXPECT_EQ(picture->width, 64u);
+}
+
 // A name that ffmpeg would read as an option or a protocol is still a file.
 TEST(CaptureVideo, AnyFileNameIsJustAFileName) {
   TempFolder folder("names");
@@ -237,6 +288,59 @@ TEST(CaptureVideo, ACutSoundtrackEndsEarlyAndTheVideoKeepsEveryFrame) {
   EXPECT_GT(pictures.seconds, 100.0);
 }
 
+// The one PNG in a folder and the same frame of the video beside it,
+// decoded by ffmpeg as a player would: to RGB by the colour tags.
+struct DecodedBeside {
+  double meanDifference = 1e9;  // per channel, in levels
+  int contrast = 0;             // brightest minus darkest channel of the PNG
+};
+
+DecodedBeside DecodeBesidePng(const std::string& video, const TempFolder& folder) {
+  std::string png;
+  for (const std::string& name : folder.Files())
+    if (name.ends_with(".png")) png = name;
+  std::smatch number;
+  DecodedBeside result;
+  if (!std::regex_search(png, number, std::regex(R"(frame0*(\d+))"))) return result;
+  std::ifstream in(folder.Path() + "/" + png, std::ios::binary);
+  const std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  const auto picture = formats::DecodePng(bytes.data(), bytes.size());
+  if (!picture) return result;
+  const std::string command = "ffmpeg -v error -i '" + video + "' -vf 'select=eq(n\\," + number[1].str() +
+                              ")' -frames:v 1 -f rawvideo -pix_fmt rgba -";
+  std::vector<uint8_t> decoded(picture->rgba.size());
+  FILE* pipe = popen(command.c_str(), "r");
+  if (!pipe) return result;
+  const size_t got = std::fread(decoded.data(), 1, decoded.size(), pipe);
+  pclose(pipe);
+  if (got != decoded.size()) return result;
+  double difference = 0;
+  int darkest = 255, brightest = 0;
+  for (size_t i = 0; i < decoded.size(); ++i) {
+    if (i % 4 == 3) continue;
+    difference += std::abs(int{decoded[i]} - int{picture->rgba[i]});
+    darkest = std::min(darkest, int{picture->rgba[i]});
+    brightest = std::max(brightest, int{picture->rgba[i]});
+  }
+  result.meanDifference = difference / static_cast<double>(decoded.size() / 4 * 3);
+  result.contrast = brightest - darkest;
+  return result;
+}
+
+// One line of ffprobe's fields for the first stream of a kind ("v:0").
+std::string ProbeFields(const std::string& input, const char* stream, const char* fields) {
+  const std::string command = std::string("ffprobe -v error -select_streams ") + stream + " -show_entries stream=" +
+                              fields + " -of csv=p=0 " + input;
+  std::string line;
+  if (FILE* pipe = popen(command.c_str(), "r")) {
+    char text[256] = "";
+    if (std::fgets(text, sizeof text, pipe)) line = text;
+    pclose(pipe);
+  }
+  while (!line.empty() && (line.back() == '\n' || line.back() == ',')) line.pop_back();
+  return line;
+}
+
 // The video shows the frames the run drew: a frame of it decoded again is
 // the PNG of that frame but for the encoder's loss, which is small beside
 // a plane out of place, swapped chroma or a picture upside down. The badge
@@ -247,33 +351,46 @@ TEST(CaptureVideo, AFrameOfTheVideoIsThePictureOfThatFrame) {
   const Outcome outcome = RunKelvane("", "--capture '" + video + "' --frames '" + folder.Path() +
                                              "' --effect 3 --for 1 --at 0.5 --size 160x90 --fps 10");
   ASSERT_EQ(outcome.exitCode, 0) << outcome.errors;
-  std::string png;
-  for (const std::string& name : folder.Files())
-    if (name.ends_with(".png")) png = name;
-  std::smatch number;
-  ASSERT_TRUE(std::regex_search(png, number, std::regex(R"(frame0*(\d+))"))) << png;
-  std::ifstream in(folder.Path() + "/" + png, std::ios::binary);
-  const std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-  const auto picture = formats::DecodePng(bytes.data(), bytes.size());
-  ASSERT_TRUE(picture);
-  const std::string command = "ffmpeg -v error -i '" + video + "' -vf 'select=eq(n\\," + number[1].str() +
-                              ")' -frames:v 1 -f rawvideo -pix_fmt rgba -";
-  std::vector<uint8_t> decoded(picture->rgba.size());
-  FILE* pipe = popen(command.c_str(), "r");
-  ASSERT_TRUE(pipe);
-  const size_t got = std::fread(decoded.data(), 1, decoded.size(), pipe);
-  pclose(pipe);
-  ASSERT_EQ(got, decoded.size());
-  double difference = 0;
-  int darkest = 255, brightest = 0;
-  for (size_t i = 0; i < decoded.size(); ++i) {
-    if (i % 4 == 3) continue;
-    difference += std::abs(int{decoded[i]} - int{picture->rgba[i]});
-    darkest = std::min(darkest, int{picture->rgba[i]});
-    brightest = std::max(brightest, int{picture->rgba[i]});
+  const DecodedBeside decoded = DecodeBesidePng(video, folder);
+  EXPECT_LT(decoded.meanDifference, 6.0) << "mean difference per channel";
+  EXPECT_GT(decoded.contrast, 200) << "a picture with colours on it";
+}
+
+// What a video site expects: the matrix the planes were made with, written
+// into the H.264 stream itself (its VUI, read from the bare stream) as well
+// as the container, BT.709 primaries and transfer of sRGB pictures, limited
+// range, and AAC sound unless the MP3 is kept. A player that honours the
+// tags gets the PNG back within two levels; with the other matrix the
+// badge's orange is off by about six.
+TEST(CaptureVideo, ColourTagsAndSoundAreWhatVideoSitesExpect) {
+  struct Case {
+    const char* what;
+    const char* options;
+    const char* colours;  // range, matrix, transfer, primaries: as ffprobe lists them
+    const char* sound;
+  };
+  const Case cases[] = {
+      {"HD", "--size 1280x720", "tv,bt709,bt709,bt709", "aac"},
+      {"SD", "--size 640x360", "tv,smpte170m,bt709,bt709", "aac"},
+      {"MP3 kept", "--size 640x360 --keep-mp3", "tv,smpte170m,bt709,bt709", "mp3"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    TempFolder folder("tags");
+    const std::string video = folder.Path() + "/tagged.mp4";
+    const Outcome outcome = RunKelvane("", "--capture '" + video + "' --frames '" + folder.Path() +
+                                               "' --effect 3 --for 1 --at 0.5 --fps 10 " + c.options);
+    ASSERT_EQ(outcome.exitCode, 0) << outcome.errors;
+    const char* colourFields = "color_space,color_primaries,color_transfer,color_range";
+    EXPECT_EQ(ProbeFields("'" + video + "'", "v:0", "codec_name,pix_fmt"), "h264,yuv420p");
+    EXPECT_EQ(ProbeFields("'" + video + "'", "v:0", colourFields), c.colours) << "the container's";
+    const std::string bare = folder.Path() + "/bare.h264";
+    ASSERT_EQ(std::system(("ffmpeg -v error -i '" + video + "' -map 0:v -c copy -f h264 '" + bare + "'").c_str()), 0);
+    EXPECT_EQ(ProbeFields("'" + bare + "'", "v:0", colourFields), c.colours) << "the stream's own";
+    EXPECT_EQ(ProbeFields("'" + video + "'", "a:0", "codec_name"), c.sound);
+    fs::remove(bare);
+    EXPECT_LT(DecodeBesidePng(video, folder).meanDifference, 2.0) << "mean difference per channel";
   }
-  EXPECT_LT(difference / (decoded.size() / 4 * 3), 6.0) << "mean difference per channel";
-  EXPECT_GT(brightest - darkest, 200) << "a picture with colours on it";
 }
 
 // One effect alone after loading, written as frames: the voxel squares at

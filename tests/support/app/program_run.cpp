@@ -26,8 +26,10 @@ std::string UniqueSuffix() {
 
 }  // namespace
 
+fs::path KelvaneProgram() { return fs::read_symlink("/proc/self/exe").parent_path().parent_path() / "app" / "kelvane"; }
+
 Outcome RunKelvane(const std::string& environment, const std::string& arguments) {
-  const fs::path program = fs::read_symlink("/proc/self/exe").parent_path().parent_path() / "app" / "kelvane";
+  const fs::path program = KelvaneProgram();
   const std::string log = ::testing::TempDir() + "kelvane_run_" + UniqueSuffix() + ".log";
   const std::string command = "env " + environment + " '" + program.string() + "' " + arguments + " 2>'" + log + "'";
   const int status = std::system(command.c_str());

@@ -12,7 +12,10 @@ struct Outcome {
   std::string errors;  // everything it wrote on stderr
 };
 
-// Runs build/<preset>/app/kelvane through the shell, with `environment`
+// build/<preset>/app/kelvane, beside the test programs.
+std::filesystem::path KelvaneProgram();
+
+// Runs it through the shell, with `environment`
 // (VAR=value ...) added and `arguments` as they stand (quote paths).
 Outcome RunKelvane(const std::string& environment, const std::string& arguments);
 

@@ -86,7 +86,7 @@ std::string Summary(const CommandLine& o) {
   const DisplayRequest& d = o.display;
   std::snprintf(text, sizeof text,
                 "h%d v%d l%d hl%d loop%d e%d for%g st%g cap'%s' fr'%s' tm'%s' at%zu af%zu %gx%g a%d fps%d | fs%d "
-                "m%ux%u@%u a%d vs%d d%d aa%u/%u",
+                "m%ux%u@%u a%d vs%d d%d aa%u/%u crf%d '%s' mp3%d",
                 o.help, o.version, o.listEffects, o.headless, o.loop, static_cast<int>(o.play.effect),
                 o.play.seconds, o.play.start.value_or(-1), o.capture.videoPath.c_str(),
                 o.capture.framesFolder.c_str(), o.capture.timingsPath.c_str(), o.capture.atTimes.size(),
@@ -94,7 +94,8 @@ std::string Summary(const CommandLine& o) {
                 o.capture.display.aspectIndex, o.capture.fps, d.fullscreen.value_or(-1),
                 d.mode ? d.mode->width : 0, d.mode ? d.mode->height : 0, d.mode ? d.mode->refreshRate : 0,
                 d.aspectIndex.value_or(-1), d.vsync.value_or(-1), d.display.value_or(-1), d.samples.value_or(99),
-                o.capture.display.samples);
+                o.capture.display.samples, o.capture.encoding.crf, o.capture.encoding.speed.c_str(),
+                o.capture.encoding.keepMp3);
   return text;
 }
 
@@ -120,6 +121,8 @@ TEST(CommandLine, EveryOptionIsTakenAsOptEqualsValueAndAsOptValue) {
       {"--display", "1", {}},
       {"--loop", nullptr, {}},
       {"--capture", "a.mp4", {}},
+      {"--preset", "1080p60", {"--capture", "a.mp4"}},
+      {"--keep-mp3", nullptr, {"--capture", "a.mp4"}},
       {"--frames", "shots", {"--at", "1"}},
       {"--at", "1,2", {"--frames", "shots"}},
       {"--at-frame", "0,4", {"--frames", "shots"}},
@@ -238,6 +241,49 @@ TEST(CommandLine, HeadlessRunsTakeTheirSettings) {
   EXPECT_EQ(frames.options.capture.fps, 60);
 }
 
+// A preset fills in the options it stands for; one given as well wins
+// wherever it stands.
+TEST(CommandLine, APresetGivesItsSettingsAndAGivenOptionOverridesThem) {
+  struct Case {
+    std::vector<const char*> arguments;
+    float width, height;
+    int fps;
+    uint32_t samples;
+    int crf;
+    const char* speed;
+  };
+  const Case cases[] = {
+      {{"--capture", "a.mp4", "--preset", "1080p60"}, 1920, 1080, 60, 4, 17, "medium"},
+      {{"--preset", "2160p60", "--capture", "a.mp4"}, 3840, 2160, 60, 4, 17, "medium"},
+      {{"--capture", "a.mp4", "--preset=720p"}, 1280, 720, 60, 0, 20, "superfast"},
+      {{"--size", "1280x720", "--capture", "a.mp4", "--preset", "1080p60"}, 1280, 720, 60, 4, 17, "medium"},
+      {{"--capture", "a.mp4", "--preset", "1080p60", "--antialias", "0", "--fps", "30"}, 1920, 1080, 30, 0, 17,
+       "medium"},
+      {{"--fps", "24", "--preset", "720p", "--preset", "2160p60", "--capture", "a.mp4"}, 3840, 2160, 24, 4, 17,
+       "medium"},
+      {{"--frames", "shots", "--at", "1", "--preset", "2160p60"}, 3840, 2160, 60, 4, 17, "medium"},
+  };
+  for (const Case& c : cases) {
+    std::string joined;
+    for (const char* a : c.arguments) joined += std::string(a) + " ";
+    SCOPED_TRACE(joined);
+    const Parsed parsed = Parse(c.arguments);
+    ASSERT_TRUE(parsed.ok) << parsed.error;
+    const CaptureOptions& capture = parsed.options.capture;
+    EXPECT_EQ(capture.display.width, c.width);
+    EXPECT_EQ(capture.display.height, c.height);
+    EXPECT_EQ(capture.fps, c.fps);
+    EXPECT_EQ(capture.display.samples, c.samples);
+    EXPECT_EQ(capture.encoding.crf, c.crf);
+    EXPECT_EQ(capture.encoding.speed, c.speed);
+    EXPECT_FALSE(capture.encoding.keepMp3);
+  }
+  const CaptureOptions plain = Parse({"--capture", "a.mp4"}).options.capture;
+  EXPECT_EQ(plain.encoding.crf, 18) << "without a preset";
+  EXPECT_EQ(plain.display.samples, 0u);
+  EXPECT_TRUE(Parse({"--capture", "a.mp4", "--keep-mp3"}).options.capture.encoding.keepMp3);
+}
+
 TEST(CommandLine, RejectsMalformedOrLoneHeadlessSettings) {
   const std::vector<std::vector<const char*>> cases = {
       {"--capture"},                                   // no value
@@ -254,6 +300,10 @@ TEST(CommandLine, RejectsMalformedOrLoneHeadlessSettings) {
       {"--frames", "shots", "--at-frame", "x"},        // not a number
       {"--at", "3"},                                   // no folder
       {"--size", "640x360"},                           // no headless run
+      {"--preset", "1080p60"},                         // no headless run
+      {"--capture", "a.mp4", "--preset", "480p"},      // no such preset
+      {"--keep-mp3"},                                  // no video
+      {"--frames", "shots", "--at", "1", "--keep-mp3"},  // no video
   };
   ExpectEachRefused(cases);
 }
