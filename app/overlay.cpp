@@ -58,7 +58,10 @@ void Overlay::AddFrameTime(float seconds) {
 }
 
 void Overlay::Show(const CDemo& demo, const OverlayFrame& frame) {
-  picture.Begin();
+  picture.Draw([&] { Content(demo, frame); });
+}
+
+void Overlay::Content(const CDemo& demo, const OverlayFrame& frame) {
   picture.Text(Format("timeline %.3f s   frame %ld%s", static_cast<double>(frame.time), frame.frame,
                       frame.paused ? "   paused ('.' steps)" : ""));
   if (!frame.typed.empty()) picture.Warning("restart at " + frame.typed + " s: Enter");
@@ -83,7 +86,6 @@ void Overlay::Show(const CDemo& demo, const OverlayFrame& frame) {
     picture.Graph(frameTimes, nextTime, kGraphTopMilliseconds);
   }
   if (!lastReport.empty()) picture.Warning(lastReport);
-  picture.Draw();
 }
 
 OverlayOnPicture::OverlayOnPicture(Overlay* overlay, const CDemo& demo, const OverlayFrame& frame)

@@ -36,6 +36,8 @@ class Overlay {
   static constexpr size_t kFrameTimes = 300;  // five seconds at 60 Hz
 
  private:
+  void Content(const CDemo& demo, const OverlayFrame& frame);
+
   ui::PictureOverlay picture;
   std::array<float, kFrameTimes> frameTimes{};  // milliseconds, oldest at nextTime
   size_t nextTime = 0;

@@ -74,6 +74,7 @@ struct PictureOverlay::State {
   ImGuiContext* imgui = nullptr;
   bool backend = false;
   bool drawn = false;  // the kept picture is the back buffer's own
+  bool laidOut = false;
   float scale = 1.0f;
 
   State(gfx::Device& device, std::shared_ptr<gfx::Surface> backBuffer)
@@ -111,7 +112,7 @@ PictureOverlay::~PictureOverlay() {
   if (previous != state->imgui) ImGui::SetCurrentContext(previous);
 }
 
-void PictureOverlay::Begin() {
+void PictureOverlay::BeginPanel() {
   ImGui::SetCurrentContext(state->imgui);
   ImGui::GetIO().DeltaTime = kFrameSeconds;
   {
@@ -165,10 +166,17 @@ void PictureOverlay::Graph(std::span<const float> values, size_t first, float to
                    ImVec2(kPlotWidthInLines * lineHeight, kPlotHeightInLines * lineHeight));
 }
 
-void PictureOverlay::Draw() {
+void PictureOverlay::Draw(const std::function<void()>& content) {
   State& s = *state;
-  ImGui::End();
-  ImGui::Render();
+  // A panel that sizes itself to its content is measured in the first
+  // frame it appears and drawn from the next: the first is laid out twice.
+  for (int pass = s.laidOut ? 1 : 0; pass < 2; ++pass) {
+    BeginPanel();
+    content();
+    ImGui::End();
+    ImGui::Render();
+  }
+  s.laidOut = true;
   if (!s.backend || !s.kept) return;
   s.drawn = s.device.StretchRect(s.backBuffer, s.kept);
   if (!s.drawn) return;

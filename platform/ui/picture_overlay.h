@@ -1,4 +1,5 @@
 #pragma once
+#include <functional>
 #include <memory>
 #include <span>
 #include <string>
@@ -19,9 +20,13 @@ class PictureOverlay {
   PictureOverlay(const PictureOverlay&) = delete;
   PictureOverlay& operator=(const PictureOverlay&) = delete;
 
-  // The widgets of one picture, top to bottom in a panel at the top left,
-  // between Begin and Draw.
-  void Begin();
+  // Keeps the picture, then draws the widgets that content adds (with the
+  // calls below), top to bottom in a panel at the top left.
+  void Draw(const std::function<void()>& content);
+  // The picture as it was before Draw.
+  void Remove();
+
+  // Widgets, for content.
   void Text(const std::string& text);
   // Text in a colour that stands out.
   void Warning(const std::string& text);
@@ -32,13 +37,9 @@ class PictureOverlay {
   // so that top is the plot's top.
   void Graph(std::span<const float> values, size_t first, float top);
 
-  // Keeps the picture, then draws the widgets over it.
-  void Draw();
-  // The picture as it was before Draw.
-  void Remove();
-
  private:
   struct State;
+  void BeginPanel();
   std::unique_ptr<State> state;
 };
 
