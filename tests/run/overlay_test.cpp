@@ -25,6 +25,23 @@ constexpr uint32_t kWidth = 640, kHeight = 360;
 constexpr int kFps = 60;
 constexpr const char* kSize = "640x360";
 
+// The box [x0, x1) x [y0, y1) around the pixels that differ, and how many.
+struct Box {
+  uint32_t x0 = kWidth, y0 = kHeight, x1 = 0, y1 = 0;
+  size_t count = 0;
+};
+Box Differing(const std::vector<uint8_t>& a, const std::vector<uint8_t>& b) {
+  Box box;
+  for (uint32_t y = 0; y < kHeight; ++y)
+    for (uint32_t x = 0; x < kWidth; ++x) {
+      const size_t at = (size_t{y} * kWidth + x) * 4;
+      if (std::equal(&a[at], &a[at + 4], &b[at])) continue;
+      box = {std::min(box.x0, x), std::min(box.y0, y), std::max(box.x1, x + 1), std::max(box.y1, y + 1),
+             box.count + 1};
+    }
+  return box;
+}
+
 class OverlayOverThePresentation : public ::testing::Test {
  protected:
   void SetUp() override {
@@ -62,23 +79,6 @@ class OverlayOverThePresentation : public ::testing::Test {
     DeviceReadBackBuffer(rgba);
     return rgba;
   }
-  // The box [x0, x1) x [y0, y1) around the pixels that differ, and how many.
-  struct Box {
-    uint32_t x0 = kWidth, y0 = kHeight, x1 = 0, y1 = 0;
-    size_t count = 0;
-  };
-  static Box Differing(const std::vector<uint8_t>& a, const std::vector<uint8_t>& b) {
-    Box box;
-    for (uint32_t y = 0; y < kHeight; ++y)
-      for (uint32_t x = 0; x < kWidth; ++x) {
-        const size_t at = (size_t{y} * kWidth + x) * 4;
-        if (std::equal(&a[at], &a[at + 4], &b[at])) continue;
-        box = {std::min(box.x0, x), std::min(box.y0, y), std::max(box.x1, x + 1), std::max(box.y1, y + 1),
-               box.count + 1};
-      }
-    return box;
-  }
-
   std::unique_ptr<Overlay> overlay;
   std::unique_ptr<FixedStepRun> run;
   float shownTime = 0.0f;
@@ -141,6 +141,37 @@ TEST_F(OverlayOverThePresentation, NamesTheRowsTheTimelineHasActive) {
       const std::string& line = lines[i];
       EXPECT_EQ(line.substr(line.size() - c.names[i].size() - 1), " " + c.names[i]) << line;
     }
+  }
+}
+
+}  // namespace
+
+namespace {
+
+// The program draws the overlay into the pictures of a headless run only
+// when asked: at three moments of the timeline it covers the top-left
+// corner of the picture and leaves the rest as a run without it draws it.
+TEST(OverlayInHeadlessPictures, OnlyWhenAskedAndOnlyInItsCorner) {
+  for (const char* time : {"5", "45", "118"}) {
+    SCOPED_TRACE(time);
+    std::vector<std::vector<uint8_t>> pictures;
+    for (const char* overlay : {"", "--overlay"}) {
+      program_run::TempFolder folder("overlay_pictures");
+      const program_run::Outcome run = program_run::RunKelvane(
+          "", "--frames '" + folder.Path() + "' --size " + kSize + " --start " + time + " --at " + time + " " + overlay);
+      ASSERT_EQ(run.exitCode, 0) << run.errors;
+      ASSERT_EQ(folder.Files().size(), 1u);
+      std::ifstream in(folder.Path() + "/" + folder.Files().front(), std::ios::binary);
+      const std::vector<char> png((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+      const std::optional<gfx::ImageData> decoded = formats::DecodePng(png.data(), png.size());
+      ASSERT_TRUE(decoded);
+      pictures.push_back(decoded->rgba);
+    }
+    const Box panel = Differing(pictures[0], pictures[1]);
+    EXPECT_GT(panel.count, size_t{kWidth * kHeight / 20}) << "the overlay shows";
+    EXPECT_EQ(panel.x0, 8u);
+    EXPECT_EQ(panel.y0, 8u);
+    EXPECT_LT(panel.y1, kHeight * 3 / 4);
   }
 }
 
