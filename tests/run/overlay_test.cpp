@@ -42,6 +42,24 @@ Box Differing(const std::vector<uint8_t>& a, const std::vector<uint8_t>& b) {
   return box;
 }
 
+// The one picture a headless run of the program writes with these options,
+// decoded to RGBA; empty, with a failure, when it writes none.
+std::vector<uint8_t> PictureOfARun(const std::string& options) {
+  program_run::TempFolder folder("overlay_pictures");
+  const program_run::Outcome run =
+      program_run::RunKelvane("", "--frames '" + folder.Path() + "' --size " + kSize + " " + options);
+  EXPECT_EQ(run.exitCode, 0) << run.errors;
+  if (folder.Files().size() != 1) {
+    ADD_FAILURE() << "not one picture but " << folder.Files().size();
+    return {};
+  }
+  std::ifstream in(folder.Path() + "/" + folder.Files().front(), std::ios::binary);
+  const std::vector<char> png((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  const std::optional<gfx::ImageData> decoded = formats::DecodePng(png.data(), png.size());
+  EXPECT_TRUE(decoded);
+  return decoded ? decoded->rgba : std::vector<uint8_t>{};
+}
+
 class OverlayOverThePresentation : public ::testing::Test {
  protected:
   void SetUp() override {
@@ -107,17 +125,10 @@ TEST_F(OverlayOverThePresentation, GoesWithoutATraceInThePictureOrTheNextFrame) 
   ASSERT_EQ(shownFrame, FirstFrameAt(kTime, kFps));
   run->Step();
   const std::vector<uint8_t> next = BackBuffer();
-  program_run::TempFolder folder("overlay_next_frame");
   const std::string frame = std::to_string(shownFrame + 1);
-  const program_run::Outcome plain = program_run::RunKelvane(
-      "", "--frames '" + folder.Path() + "' --size " + kSize + " --start 45 --at-frame " + frame);
-  ASSERT_EQ(plain.exitCode, 0) << plain.errors;
-  ASSERT_EQ(folder.Files().size(), 1u);
-  std::ifstream in(folder.Path() + "/" + folder.Files().front(), std::ios::binary);
-  const std::vector<char> png((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-  const std::optional<gfx::ImageData> written = formats::DecodePng(png.data(), png.size());
-  ASSERT_TRUE(written);
-  EXPECT_TRUE(Rgb(written->rgba) == Rgb(next)) << "frame " << frame << " differs from a run without the overlay";
+  const std::vector<uint8_t> written = PictureOfARun("--start 45 --at-frame " + frame);
+  ASSERT_FALSE(written.empty());
+  EXPECT_TRUE(Rgb(written) == Rgb(next)) << "frame " << frame << " differs from a run without the overlay";
 }
 
 // The rows named are those started whose time is not up, each with the
@@ -154,20 +165,11 @@ namespace {
 TEST(OverlayInHeadlessPictures, OnlyWhenAskedAndOnlyInItsCorner) {
   for (const char* time : {"5", "45", "118"}) {
     SCOPED_TRACE(time);
-    std::vector<std::vector<uint8_t>> pictures;
-    for (const char* overlay : {"", "--overlay"}) {
-      program_run::TempFolder folder("overlay_pictures");
-      const program_run::Outcome run = program_run::RunKelvane(
-          "", "--frames '" + folder.Path() + "' --size " + kSize + " --start " + time + " --at " + time + " " + overlay);
-      ASSERT_EQ(run.exitCode, 0) << run.errors;
-      ASSERT_EQ(folder.Files().size(), 1u);
-      std::ifstream in(folder.Path() + "/" + folder.Files().front(), std::ios::binary);
-      const std::vector<char> png((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-      const std::optional<gfx::ImageData> decoded = formats::DecodePng(png.data(), png.size());
-      ASSERT_TRUE(decoded);
-      pictures.push_back(decoded->rgba);
-    }
-    const Box panel = Differing(pictures[0], pictures[1]);
+    const std::string moment = std::string("--start ") + time + " --at " + time;
+    const std::vector<uint8_t> plain = PictureOfARun(moment);
+    const std::vector<uint8_t> withOverlay = PictureOfARun(moment + " --overlay");
+    ASSERT_FALSE(plain.empty() || withOverlay.empty());
+    const Box panel = Differing(plain, withOverlay);
     EXPECT_GT(panel.count, size_t{kWidth * kHeight / 20}) << "the overlay shows";
     EXPECT_EQ(panel.x0, 8u);
     EXPECT_EQ(panel.y0, 8u);
