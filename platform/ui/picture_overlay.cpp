@@ -87,7 +87,7 @@ PictureOverlay::PictureOverlay(gfx::Device& device, std::shared_ptr<gfx::Surface
   const uint32_t width = s.backBuffer->Width(), height = s.backBuffer->Height();
   s.keptTexture = device.CreateRenderTarget(width, height, gfx::PixelFormat::A8R8G8B8);
   if (s.keptTexture) s.kept = s.keptTexture->GetSurfaceLevel(0);
-  s.scale = std::max(1.0f, std::floor(static_cast<float>(height) / kPictureHeightPerFontStep));
+  s.scale = std::max(1.0f, std::round(static_cast<float>(height) / kPictureHeightPerFontStep));
   ImGuiContext* previous = ImGui::GetCurrentContext();
   s.imgui = ImGui::CreateContext();
   ImGui::SetCurrentContext(s.imgui);
