@@ -70,12 +70,11 @@ void Overlay::Content(const CDemo& demo, const OverlayFrame& frame) {
   for (const std::string& row : rows) picture.Text(row);
   const float* spectrum = GetSpectrum();
   const size_t band = SyncBand();
-  std::string sync;
+  // One a line: a narrow window shows them all.
   for (int32_t row = 0; row < SyncTableSize; ++row) {
-    sync += Format("%s%s %.3f", row ? "   " : "", SyncTable[row].name,
-                   static_cast<double>(SyncValue(spectrum, static_cast<SyncRow>(row))));
+    picture.Text(Format("%-22s %.3f", SyncTable[row].name,
+                        static_cast<double>(SyncValue(spectrum, static_cast<SyncRow>(row)))));
   }
-  picture.Text(sync);
   picture.Text(Format("spectrum, band %zu marked: %.5f", band, static_cast<double>(spectrum[band])));
   std::array<float, kBandsShown> bars;
   for (size_t i = 0; i < kBandsShown; ++i) bars[i] = Loudness(spectrum[i]);
