@@ -25,6 +25,8 @@ struct CaptureOptions {
   // --timings: each frame is waited for and its time (drawing until the
   // GPU is done) written here, one line per frame.
   std::string timingsPath;
+  // --overlay: the working overlay drawn into every picture written.
+  bool overlay = false;
 };
 
 // Runs what play asks for to its end (or, for frames only, to the last one

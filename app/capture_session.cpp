@@ -29,6 +29,7 @@ CaptureSession::CaptureSession(const CaptureOptions& options, const PlayOptions&
 
 CaptureSession::~CaptureSession() {
   video.reset();
+  overlay.reset();  // its GL objects go while the device is there
   DisplayTeardown();
   // A run that wrote no frame leaves no folder it made.
   RemoveEmptyFolders(madeFolders);
@@ -56,6 +57,7 @@ int CaptureSession::Open() {
   if (!DisplayStartUpHeadless(options.display)) return 1;
   width = GetDevice()->BackBufferWidth();
   height = GetDevice()->BackBufferHeight();
+  if (options.overlay) overlay = std::make_unique<Overlay>(*GetDevice(), GetDevice()->GetRenderTarget(0));
   if (!options.videoPath.empty()) {
     video = std::make_unique<VideoWriter>(options.videoPath, width, height, options.fps, options.encoding);
     if (!video->Start()) return 1;
@@ -120,6 +122,7 @@ bool CaptureSession::StepFrames(FixedStepRun& run, Progress& progress) {
     const float timeBefore = demo.time;
     const bool picture = frames.Wanted() && frames.Matches(frame, demo);
     StepTimed(run, frame);
+    const OverlayOnPicture withOverlay(overlay.get(), demo, {timeBefore, frame});
     const bool read = !(video || picture) || Request({frame, timeBefore, picture});
     if (!toTheEnd && frames.AllWritten(frame)) return read;
     progress.Frame(frame + 1);

@@ -9,6 +9,7 @@
 #include "app/capture.h"
 #include "app/fixed_step_run.h"
 #include "app/frame_writer.h"
+#include "app/overlay.h"
 #include "app/progress.h"
 #include "app/timing_writer.h"
 #include "app/video_writer.h"
@@ -70,6 +71,7 @@ class CaptureSession {
   FrameWriter frames;
   std::vector<std::string> madeFolders;  // by the run, for --frames
   std::optional<TimingWriter> timings;
+  std::unique_ptr<Overlay> overlay;  // --overlay
   std::deque<Readback> travelling;
   std::vector<uint8_t> pixels;  // the buffer a run without video reads into
   long firstFrame = 0;

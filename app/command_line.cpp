@@ -16,6 +16,7 @@
 #include "app/run_frames.h"
 #include "app/setup_dialog_model.h"
 #include "core/effect_class.h"
+#include "core/timeline.h"
 
 
 namespace {
@@ -68,6 +69,7 @@ constexpr long kMostSamples = 64;
 enum class OptionGroup {
   Playing,   // every running mode
   Display,   // a run on a display; any of them skips the dialog
+  Live,      // a run on a display worked on while it plays
   Headless,  // a run without a window
   Program,   // prints something and exits
 };
@@ -233,6 +235,31 @@ constexpr OptionRow kOptions[] = {
        options.loop = true;
        return true;
      }},
+    {"--overlay", 0, nullptr, OptionGroup::Playing,
+     "show the working overlay (timeline second and frame, active rows, spectrum, frame times) from the first "
+     "frame; with --capture or --frames it is drawn into the pictures",
+     [](CommandLine& options, const char*, std::string&) {
+       options.live.overlay = true;
+       options.capture.overlay = true;
+       return true;
+     }},
+    {"--paused", 0, nullptr, OptionGroup::Live,
+     "hold still at the first frame of --start (or of the timeline), drawn exactly as a run from the beginning "
+     "draws it; P plays on",
+     [](CommandLine& options, const char*, std::string&) {
+       options.live.paused = true;
+       return true;
+     }},
+    {"--shots", 0, "DIR", OptionGroup::Live,
+     "where F12 writes its screenshots (default: the current folder)",
+     [](CommandLine& options, const char* value, std::string& error) {
+       if (!*value) {
+         error = "option '--shots' needs a folder";
+         return false;
+       }
+       options.live.shotsFolder = value;
+       return true;
+     }},
     {"--capture", 0, "FILE", OptionGroup::Headless,
      "render every frame into a video with the music (needs ffmpeg): H.264 yuv420p in limited range, BT.709 "
      "for HD (1280 wide or more, or over 576 high) and BT.601 below, tagged so; AAC sound. Width and height even",
@@ -326,6 +353,12 @@ constexpr OptionRow kOptions[] = {
     {"--list-effects", 0, nullptr, OptionGroup::Program, "list the effect classes that --effect can play, and exit",
      [](CommandLine& options, const char*, std::string&) {
        options.listEffects = true;
+       return true;
+     }},
+    {"--list-timeline", 0, nullptr, OptionGroup::Program,
+     "list the timeline's rows, one a line (number, start and duration in seconds, effect id and name), and exit",
+     [](CommandLine& options, const char*, std::string&) {
+       options.listTimeline = true;
        return true;
      }},
     {"--help", 'h', nullptr, OptionGroup::Program, "show this help and exit",
@@ -580,7 +613,8 @@ bool ParseCommandLine(int argc, const char* const* argv, CommandLine& options, s
     given.insert(row->name);
     captureSettingGiven |= !std::strcmp(row->name, "--size") || !std::strcmp(row->name, "--fps");
     secondsGiven |= !std::strcmp(row->name, "--for");
-    if (row->group == OptionGroup::Display && std::strcmp(row->name, "--aspect") != 0 && !displayOption) {
+    const bool onDisplay = row->group == OptionGroup::Display || row->group == OptionGroup::Live;
+    if (onDisplay && std::strcmp(row->name, "--aspect") != 0 && !displayOption) {
       displayOption = row->name;
     }
   }
@@ -608,6 +642,7 @@ void PrintUsage(std::FILE* out) {
   PrintGroup(out, OptionGroup::Display,
              "On a display, without the dialog (any of these skips it; what is not given is what the dialog "
              "would preselect):");
+  PrintGroup(out, OptionGroup::Live, "Working on it while it plays on a display (these do not skip the dialog):");
   PrintGroup(out, OptionGroup::Headless,
              "Without a window, at a fixed step, frame-exactly (--capture, --frames or --timings; no display "
              "needed):");
@@ -615,6 +650,15 @@ void PrintUsage(std::FILE* out) {
   std::fprintf(out, "\nKeys while it plays:\n");
   PrintRow(out, "  Escape", "quit at once");
   PrintRow(out, "  Space (held)", "run the animations four times as fast (the music does not follow)");
+  PrintRow(out, "  P", "pause or play on: the timeline and the music stand still");
+  PrintRow(out, "  . (full stop)", "while paused, step one frame of 1/60 s");
+  PrintRow(out, "  F1", "show or hide the working overlay");
+  PrintRow(out, "  F12",
+           "write the picture without the overlay as a PNG named by its timeline second, such as "
+           "shot_045.250.png, into the current folder or --shots DIR, as --frames writes it");
+  PrintRow(out, "  Home", "restart from timeline second 0, as a fresh run");
+  PrintRow(out, "  digits, Enter",
+           "with the overlay shown: restart at the second typed (such as 57.5), as a fresh run with --start");
   std::fprintf(out, "\nEnvironment:\n");
   PrintRow(out, "  KELVANE_DATA=DIR",
            "read each asset from the file of its name in DIR, where there is one, instead of the copy built "
@@ -634,6 +678,14 @@ std::vector<OptionName> ListOptions() {
   std::vector<OptionName> names;
   for (const OptionRow& row : kOptions) names.push_back({row.name, row.valueName});
   return names;
+}
+
+void PrintTimeline(std::FILE* out) {
+  for (int32_t row = 0; row < TimelineRowCount; ++row) {
+    const TimelineEntry& entry = Timeline[row];
+    std::fprintf(out, "%2d  %8.3f  %8.3f  %2d  %s\n", static_cast<int>(row), static_cast<double>(entry.start),
+                 static_cast<double>(entry.duration), static_cast<int>(entry.id), EffectClassName(entry.id).c_str());
+  }
 }
 
 void PrintEffectClasses(std::FILE* out) {

@@ -4,6 +4,7 @@
 
 #include "app/capture.h"
 #include "app/display_request.h"
+#include "app/live_options.h"
 #include "app/play_options.h"
 
 // What the command line asks for. Without options: the presentation with
@@ -12,6 +13,7 @@ struct CommandLine {
   bool help = false;
   bool version = false;
   bool listEffects = false;
+  bool listTimeline = false;
   // A fixed-step run without a window: --capture, --frames and/or --timings.
   bool headless = false;
   CaptureOptions capture;
@@ -23,6 +25,8 @@ struct CommandLine {
   bool loop = false;
   // Every running mode plays this.
   PlayOptions play;
+  // A run on a display worked on while it plays.
+  LiveOptions live;
 };
 
 // GNU conventions: "--option value" and "--option=value", unambiguous
@@ -37,6 +41,10 @@ void PrintUsage(std::FILE* out);
 void PrintVersion(std::FILE* out, const char* version);
 // One line per registered effect class, by id: "11  CScroller".
 void PrintEffectClasses(std::FILE* out);
+// One line per timeline row, in order: its number, start and duration in
+// seconds, and the effect class it starts, by id and name:
+// " 3   12.500   40.000   6  CStrip".
+void PrintTimeline(std::FILE* out);
 
 // The options of the help, for tests that try each: the name ("--start"),
 // and its value's placeholder ("SECONDS"), or null for a flag.

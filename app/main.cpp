@@ -1,10 +1,6 @@
-#include <unistd.h>
-
-#include <cerrno>
 #include <cstdio>
-#include <cstring>
+#include <optional>
 #include <string>
-#include <vector>
 
 #include "app/capture.h"
 #include "app/command_line.h"
@@ -12,7 +8,7 @@
 #include "app/keyboard.h"
 #include "app/main_loop.h"
 #include "app/presentation_run.h"
-#include "app/setup_dialog_model.h"
+#include "app/process_restart.h"
 #include "app/version.h"
 #include "assets/music.h"
 #include "platform/input/events.h"
@@ -24,49 +20,21 @@ constexpr int kExitDone = 0;
 constexpr int kExitFailed = 1;
 constexpr int kExitUsage = 2;
 
-// The options that make a run skip the dialog with these settings.
-std::vector<std::string> SettingsAsOptions(const DisplaySettings& settings) {
-  return {settings.windowed ? "--windowed" : "--fullscreen",
-          "--mode=" + std::to_string(static_cast<int>(settings.width)) + "x" +
-              std::to_string(static_cast<int>(settings.height)) + "@" + std::to_string(settings.refreshRate),
-          std::string("--aspect=") + SetupDialogModel::kAspectEntries[static_cast<size_t>(settings.aspectIndex)],
-          settings.vsync ? "--vsync" : "--no-vsync",
-          "--display=" + std::to_string(settings.display),
-          "--antialias=" + std::to_string(settings.samples)};
-}
-
-// A fresh run in a new process image: the same program and arguments, with
-// the dialog's choices put first when it was shown, so it is not asked
-// again. No shell is involved. Returns only when the program cannot be run.
-int PlayAgain(char** argv, bool dialogShown) {
-  std::vector<std::string> arguments(argv, argv + 1);
-  if (dialogShown) {
-    for (std::string& option : SettingsAsOptions(GetDisplaySettings())) arguments.push_back(std::move(option));
-  }
-  for (char** argument = argv + 1; *argument; ++argument) arguments.emplace_back(*argument);
-  std::vector<char*> pointers;
-  for (std::string& argument : arguments) pointers.push_back(argument.data());
-  pointers.push_back(nullptr);
-  std::fflush(nullptr);
-  execv("/proc/self/exe", pointers.data());
-  std::fprintf(stderr, "kelvane: cannot start the next run: %s\n", std::strerror(errno));
-  return kExitFailed;
-}
-
 // Start-up, the frame loop and shut-down, each in its fixed order. SDL
 // windows need no class to be registered first.
 int RunPresentation(const CommandLine& options, char** argv) {
   InitSound();
   const StartUp started = DisplayStartUp(options.display);
   bool again = false;
+  std::optional<double> restart;
   if (started == StartUp::Ready) {
     PresentationRun run(options.play);
-    RunFrameLoop(options.play.start);
+    restart = RunFrameLoop(options.play, options.live);
     // Played to its end; Escape or a closed window ends the loop too.
-    again = options.loop && !IsKeyDown(vk::Escape) && !input::QuitTaken();
+    again = restart || (options.loop && !IsKeyDown(vk::Escape) && !input::QuitTaken());
   }
   DisplayTeardown();
-  if (again) return PlayAgain(argv, !options.display.Given());
+  if (again) return RunAgain(argv, !options.display.Given(), restart);
   // Cancelled, or played to the end by whatever means.
   return started == StartUp::Failed ? kExitFailed : kExitDone;
 }
@@ -90,6 +58,10 @@ int main(int argc, char** argv) {
   }
   if (options.listEffects) {
     PrintEffectClasses(stdout);
+    return kExitDone;
+  }
+  if (options.listTimeline) {
+    PrintTimeline(stdout);
     return kExitDone;
   }
   if (options.headless) return RunCapture(options.capture, options.play);

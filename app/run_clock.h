@@ -7,7 +7,8 @@
 // frame clock is the process's.
 // - Real time (the windowed run): the frame clock measures the monotonic
 //   clock, the space bar speeds it up, and the sound device keeps the
-//   music's time.
+//   music's time. It can be paused, and stepped a frame at a time while
+//   paused.
 // - A fixed step of 1/fps seconds (captures, and a windowed run's way to its
 //   start): the frame clock counts frames, so every delta is exactly one
 //   step whatever the machine's speed; the music clock follows the same step
@@ -25,6 +26,14 @@ class RunClock : private TimeSource {
   // After the frame: on a fixed step the music clock moves on by the step.
   void AdvanceMusic();
 
+  // Real time only. Paused, the frame clock and the music stand still;
+  // unpaused, the time spent paused belongs to no frame.
+  void SetPaused(bool paused);
+  bool Paused() const { return paused; }
+  // The next Tick measures exactly 1/fps seconds, as a fixed step of that
+  // rate measures every frame, whatever the time since the last one.
+  void MeasureOneStep(int stepsPerSecond) { oneStep = stepsPerSecond; }
+
  private:
   int64_t Now() const override { return frames; }
   int64_t CountsPerSecond() const override { return fps; }
@@ -32,5 +41,7 @@ class RunClock : private TimeSource {
   static constexpr int kRealTime = 0;
   int fps;
   int64_t frames = 0;
+  bool paused = false;
+  int oneStep = 0;  // a rate while a step is asked for
   FrameClock clock;
 };

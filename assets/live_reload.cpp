@@ -40,8 +40,9 @@ LiveReload::LiveReload(CAssetCaches& assetCaches) : caches(assetCaches) {
   if (!watch->Watching()) Tell(watch->Problem(), true);
 }
 
-void LiveReload::Poll() {
-  if (!watch) return;
+bool LiveReload::Poll() {
+  if (!watch) return false;
+  const long before = reports;
   for (const os::FolderEvent& event : LastChangeOfEach(watch->Poll())) {
     if (event.change != os::FolderChange::Removed) {
       Reload(event.file);
@@ -49,6 +50,7 @@ void LiveReload::Poll() {
       Tell(event.file + " removed; the version loaded stays in use", false);
     }
   }
+  return reports != before;
 }
 
 void LiveReload::Reload(const std::string& file) {
@@ -91,4 +93,5 @@ void LiveReload::Reload(const std::string& file) {
 void LiveReload::Tell(std::string text, bool error) {
   os::Report(text);
   report = {std::move(text), error};
+  ++reports;
 }

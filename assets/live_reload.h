@@ -25,8 +25,8 @@ class LiveReload {
 
   bool Watching() const { return watch && watch->Watching(); }
   // Takes in every change since the last call; between frames, on the
-  // thread that draws.
-  void Poll();
+  // thread that draws. True when one was taken in (a new report).
+  bool Poll();
   const ReloadReport& LastReport() const { return report; }
 
  private:
@@ -36,4 +36,5 @@ class LiveReload {
   CAssetCaches& caches;
   std::optional<os::FolderWatch> watch;
   ReloadReport report;
+  long reports = 0;  // told so far
 };

@@ -15,6 +15,12 @@ CEffectClass* FindEffectClass(EffectClassId id) {
   return nullptr;
 }
 
+std::string EffectClassName(EffectClassId id) {
+  char name[257] = "";
+  if (CEffectClass* factory = FindEffectClass(id)) factory->GetName(name);
+  return name;
+}
+
 CEffect* CreateEffect(EffectClassId id, float duration) {
   CEffectClass* factory = FindEffectClass(id);
   if (!factory) return nullptr;

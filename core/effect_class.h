@@ -1,5 +1,6 @@
 #pragma once
 #include <cstddef>
+#include <string>
 
 #include "core/effect.h"
 #include "core/registry.h"
@@ -48,6 +49,10 @@ class CEffectClassImpl : public CEffectClass {
 
 // The registered factory with that id; none when no factory has it.
 CEffectClass* FindEffectClass(EffectClassId id);
+
+// The name of the registered class with that id ("CStrip"); empty when no
+// factory has the id.
+std::string EffectClassName(EffectClassId id);
 
 // A new effect of the class with that id, its remaining time set to the
 // duration; none when no factory has the id.

@@ -117,6 +117,14 @@ class Output {
 
   int64_t HeardSpectrumEnd() const { return spectrumPosition; }
 
+  void Pause(bool paused) {
+    if (!device) return;
+    SDL_PauseAudioDevice(device, paused ? 1 : 0);
+    // No callback runs from here until the device plays again, and the
+    // listener stays where the music stopped, so the spectrum holds still.
+    if (paused) history.SetHeard(history.HeardPosition(SteadyNs()), 0, 0);
+  }
+
   void BeginSkip() {
     skipping = true;
     skipPosition = std::llround(clockSeconds * kSampleRate);
@@ -239,6 +247,7 @@ ClockedOutput::~ClockedOutput() { TheOutput().UseClock(false); }
 void AdvanceClock(double seconds, std::vector<int16_t>* heard) { TheOutput().AdvanceClock(seconds, heard); }
 const float* HeardSpectrum() { return TheOutput().HeardSpectrum(); }
 int64_t HeardSpectrumEnd() { return TheOutput().HeardSpectrumEnd(); }
+void PauseOutput(bool paused) { TheOutput().Pause(paused); }
 void BeginSkip() { TheOutput().BeginSkip(); }
 void EndSkip() { TheOutput().EndSkip(); }
 void CancelSkip() { TheOutput().CancelSkip(); }

@@ -34,6 +34,11 @@ class ClockedOutput {
 // while skipping.
 void AdvanceClock(double seconds, std::vector<int16_t>* heard = nullptr);
 
+// A paused run: the device stops playing and the spectrum holds what was
+// heard last; unpaused, the stream plays on from where it stopped. Nothing
+// without a device.
+void PauseOutput(bool paused);
+
 // Starting part-way, as a run brought to a later moment without playing
 // what lies before it. From BeginSkip to EndSkip nothing is decoded or
 // heard, yet the clock counts on (AdvanceClock moves it in both modes),

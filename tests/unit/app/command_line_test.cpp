@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "core/effect_class.h"
 #include "core/timeline.h"
 
 namespace {
@@ -86,7 +87,7 @@ std::string Summary(const CommandLine& o) {
   const DisplayRequest& d = o.display;
   std::snprintf(text, sizeof text,
                 "h%d v%d l%d hl%d loop%d e%d for%g st%g cap'%s' fr'%s' tm'%s' at%zu af%zu %gx%g a%d fps%d | fs%d "
-                "m%ux%u@%u a%d vs%d d%d aa%u/%u crf%d '%s' mp3%d",
+                "m%ux%u@%u a%d vs%d d%d aa%u/%u crf%d '%s' mp3%d | lt%d ov%d/%d ps%d sh'%s'",
                 o.help, o.version, o.listEffects, o.headless, o.loop, static_cast<int>(o.play.effect),
                 o.play.seconds, o.play.start.value_or(-1), o.capture.videoPath.c_str(),
                 o.capture.framesFolder.c_str(), o.capture.timingsPath.c_str(), o.capture.atTimes.size(),
@@ -95,7 +96,8 @@ std::string Summary(const CommandLine& o) {
                 d.mode ? d.mode->width : 0, d.mode ? d.mode->height : 0, d.mode ? d.mode->refreshRate : 0,
                 d.aspectIndex.value_or(-1), d.vsync.value_or(-1), d.display.value_or(-1), d.samples.value_or(99),
                 o.capture.display.samples, o.capture.encoding.crf, o.capture.encoding.speed.c_str(),
-                o.capture.encoding.keepMp3);
+                o.capture.encoding.keepMp3, o.listTimeline, o.live.overlay, o.capture.overlay, o.live.paused,
+                o.live.shotsFolder.c_str());
   return text;
 }
 
@@ -130,6 +132,10 @@ TEST(CommandLine, EveryOptionIsTakenAsOptEqualsValueAndAsOptValue) {
       {"--size", "640x360", {"--capture", "a.mp4"}},
       {"--fps", "30", {"--capture", "a.mp4"}},
       {"--list-effects", nullptr, {}},
+      {"--overlay", nullptr, {}},
+      {"--paused", nullptr, {}},
+      {"--shots", "shots", {}},
+      {"--list-timeline", nullptr, {}},
       {"--help", nullptr, {}},
       {"--version", nullptr, {}},
   };
@@ -403,6 +409,49 @@ TEST(CommandLine, ListsEveryRegisteredEffectClassById) {
     EXPECT_TRUE(Parse({"--effect", id.c_str()}).ok) << id;
   }
   EXPECT_GE(lines, 3u);
+}
+
+// One line a row, in the table's order, each giving back the row it lists.
+TEST(CommandLine, ListsTheTimelineOneRowALine) {
+  const Parsed parsed = Parse({"--list-timeline"});
+  ASSERT_TRUE(parsed.ok);
+  EXPECT_TRUE(parsed.options.listTimeline);
+  std::istringstream lines(Printed(PrintTimeline));
+  int32_t row = 0;
+  for (std::string line; std::getline(lines, line); ++row) {
+    ASSERT_LT(row, TimelineRowCount) << line;
+    SCOPED_TRACE(line);
+    int number = -1, id = -1;
+    double start = -1, duration = -1;
+    char name[64] = "";
+    ASSERT_EQ(std::sscanf(line.c_str(), "%d %lf %lf %d %63s", &number, &start, &duration, &id, name), 5);
+    const TimelineEntry& entry = Timeline[row];
+    EXPECT_EQ(number, row);
+    EXPECT_NEAR(start, entry.start, 0.0005);
+    EXPECT_NEAR(duration, entry.duration, 0.0005);
+    EXPECT_EQ(id, static_cast<int>(entry.id));
+    EXPECT_EQ(name, EffectClassName(entry.id));
+    EXPECT_EQ(name[0], 'C') << "every row starts a registered class";
+  }
+  EXPECT_EQ(row, TimelineRowCount);
+}
+
+// The working options: the overlay goes with every mode, into the pictures
+// of a headless run; holding still and screenshots need a display.
+TEST(CommandLine, WorkingOptionsGoWhereTheyMeanSomething) {
+  const Parsed shown = Parse({"--effect", "6", "--overlay", "--paused", "--shots", "out"});
+  ASSERT_TRUE(shown.ok) << shown.error;
+  EXPECT_TRUE(shown.options.live.overlay);
+  EXPECT_TRUE(shown.options.live.paused);
+  EXPECT_EQ(shown.options.live.shotsFolder, "out");
+  EXPECT_FALSE(shown.options.display.Given()) << "the dialog still asks";
+  EXPECT_EQ(Parse({}).options.live.shotsFolder, ".") << "the current folder";
+  const Parsed drawnIn = Parse({"--frames", "out", "--at", "5", "--overlay"});
+  ASSERT_TRUE(drawnIn.ok) << drawnIn.error;
+  EXPECT_TRUE(drawnIn.options.capture.overlay);
+  EXPECT_FALSE(Parse({"--capture", "a.mp4"}).options.capture.overlay) << "never in captures unless asked";
+  ExpectEachRefused({{"--paused", "--capture", "a.mp4"}, {"--frames", "out", "--at", "5", "--shots", "d"},
+                     {"--shots", ""}, {"--shots"}});
 }
 
 TEST(CommandLine, UsageListsEveryOptionWithinEightyColumns) {
