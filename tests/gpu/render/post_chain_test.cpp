@@ -66,6 +66,15 @@ class PostChain : public HeadlessDisplayTest {
     EndSceneCapture();
   }
 
+  // A frame of opaque blue, bound, over which a black scene was captured.
+  std::unique_ptr<CTexture> BlueFrameOverBlackScene() {
+    std::unique_ptr<CTexture> frame = CreateRenderTarget(W, H, gfx::PixelFormat::A8R8G8B8);
+    DeviceSetRenderTarget(frame.get());
+    DeviceClearColor(0xFF0000FF);
+    CaptureBlackScene(*frame);
+    return frame;
+  }
+
   std::shared_ptr<gfx::Effect> down, same, up, narrow, upMarked, wideMarked;
 };
 
@@ -143,10 +152,7 @@ TEST_F(PostChain, PresentationBlendsTheLastResultOntoTheFormerTarget) {
   const Case cases[] = {{1, 1}, {2, 0}, {3, 1}};
   RendererState& r = GetRendererState();
   for (const Case& c : cases) {
-    std::unique_ptr<CTexture> frame = CreateRenderTarget(W, H, gfx::PixelFormat::A8R8G8B8);
-    DeviceSetRenderTarget(frame.get());
-    DeviceClearColor(0xFF0000FF);
-    CaptureBlackScene(*frame);
+    std::unique_ptr<CTexture> frame = BlueFrameOverBlackScene();
     const CTexture* velocity = r.sceneTargets[3].get();
     const CTexture* velocityBefore = r.velocityLast.get();
 
@@ -226,10 +232,7 @@ TEST_F(PostChain, AMarkedEnlargementIsLeftOutOnlyBeforeThePresentation) {
   };
   RendererState& r = GetRendererState();
   for (const Case& c : cases) {
-    std::unique_ptr<CTexture> frame = CreateRenderTarget(W, H, gfx::PixelFormat::A8R8G8B8);
-    DeviceSetRenderTarget(frame.get());
-    DeviceClearColor(0xFF0000FF);
-    CaptureBlackScene(*frame);
+    std::unique_ptr<CTexture> frame = BlueFrameOverBlackScene();
     ResetPostChain();
     for (gfx::Effect* program : c.chain) ApplyPostEffect(program);
     EXPECT_EQ(r.postCounter, c.drawn) << c.name;
