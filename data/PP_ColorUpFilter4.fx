@@ -1,5 +1,6 @@
 // Back to full size: the quarter region stretched over the whole target by
-// the sampler's linear filter.
+// the sampler's linear filter. A plain enlargement: the presentation that
+// follows it does the same itself.
 
 uniform texture g_txSrcColor;
 
@@ -20,6 +21,7 @@ technique PostProcess {
   pass p0 {
     annotation fScaleX = 4;
     annotation fScaleY = 4;
+    annotation fPlainEnlargement = 1;
     pixel = UpFilter4PS;
   }
 }

@@ -23,8 +23,12 @@ pixel RGBSplitPS(in vec2 uv : TEXCOORD0, out vec4 result : COLOR0) {
   result.a = 1.0;
 }
 
+// Opaque everywhere, so blending over the target and the alpha test would
+// change nothing.
 technique PostProcess {
   pass p0 {
     pixel = RGBSplitPS;
+    AlphaBlendEnable = false;
+    AlphaTestEnable = false;
   }
 }

@@ -26,6 +26,18 @@ sampler g_samScene {
   AddressV = wrap;
 }
 
+// The same filters with clamped edges, for the plain copy: a post result
+// smaller than the picture is stretched over it, and its first rows and
+// columns must not blend in the far side of the target.
+sampler g_samSceneCopy {
+  texture = g_txScene;
+  MinFilter = point;
+  MagFilter = linear;
+  MipFilter = linear;
+  AddressU = clamp;
+  AddressV = clamp;
+}
+
 vertex RenderSceneVS(in vec4 position : POSITION, in vec3 normal : NORMAL, in vec2 uv : TEXCOORD0,
                      out vec4 oPosition : POSITION, out vec4 oColour : COLOR0, out vec2 oUv : TEXCOORD0,
                      out vec3 oNormal : TEXCOORD1, out vec3 oDepthPosition : TEXCOORD2,
@@ -81,7 +93,7 @@ pixel RenderScenePS_Velocity(in vec2 velocity : TEXCOORD0, out vec4 result : COL
 }
 
 pixel PixNoLight(in vec2 uv : TEXCOORD0, out vec4 result : COLOR0) {
-  result = texture(g_samScene, uv);
+  result = texture(g_samSceneCopy, uv);
 }
 
 technique RenderSceneOnePass {

@@ -58,8 +58,6 @@ void DeviceClearColor(uint32_t colour) { device->Clear(gfx::kClearTarget, colour
 
 void DeviceClearDepth(float depth) { device->Clear(gfx::kClearDepth, 0, depth); }
 
-void DeviceClearAlpha(uint8_t alpha) { device->Clear(gfx::kClearAlpha, uint32_t{alpha} << 24, 0.0f); }
-
 void DeviceClearTopLeft(uint32_t colour, uint32_t width, uint32_t height) {
   device->ClearTopLeft(colour, width, height);
 }

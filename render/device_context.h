@@ -38,8 +38,6 @@ void DeviceEndScene();
 // Whole current target: colour only / depth only.
 void DeviceClearColor(uint32_t colour);
 void DeviceClearDepth(float depth);
-// The alpha channel of the current target alone; its colours stay.
-void DeviceClearAlpha(uint8_t alpha);
 // The colour of the current target's top-left width x height pixels alone.
 void DeviceClearTopLeft(uint32_t colour, uint32_t width, uint32_t height);
 void DevicePresent();

@@ -42,21 +42,18 @@ void FrameComposer::BeginPicture(bool passIdle) {
 void FrameComposer::EndPicture(float strength) {
   gfx::Device* device = GetDevice();
   device->SetRenderTarget(0, backBuffer);
-  if (!direct) {
-    DrawThroughPass(strength);
-  } else if (PassIsCopy(strength)) {
-    // What the copy would have added: every pixel opaque.
-    DeviceClearAlpha(0xFF);
-  } else if (device->StretchRect(backBuffer, picture->surface)) {
-    // The pass woke during this frame: the picture drawn on the back
-    // buffer goes through it after all.
+  // A copy would only have made every pixel opaque, which no output reads.
+  if (!direct || (!PassIsCopy(strength) && device->StretchRect(backBuffer, picture->surface))) {
+    // Off screen, or the pass woke during this frame: the picture drawn on
+    // the back buffer goes through it after all.
     DrawThroughPass(strength);
   }
   backBuffer.reset();
 }
 
 void FrameComposer::DrawThroughPass(float strength) {
-  DeviceClearColor(0x00000000);
+  // The pass covers all of the back buffer but the bands.
+  if (LetterboxBand() != 0.0f) DeviceClearColor(0x00000000);
   if (pass) pass->SetFloat("g_fScale", strength);
   // The picture inside the letterbox bands, each LetterboxBand() high.
   DrawPostProcessQuad(pass.get(), picture.get(), Vector2(-1.0f, LetterboxBand() - 1.0f),

@@ -10,11 +10,13 @@
 // strength (the RGB split, whose g_fScale the strength is) onto the back
 // buffer cleared black, inside the letterbox bands.
 //
-// The shortcut lives here, beside that rule: while the pass is idle and
+// The shortcuts live here, beside that rule: while the pass is idle and
 // the picture fills the back buffer, the picture is drawn straight onto the
-// back buffer, which then gets the opaque alpha the pass would have given
-// it (the same bytes for half the work). Should the pass wake during the
-// frame, the picture drawn so far goes through it after all.
+// back buffer (the same colours for half the work; its alpha stays the
+// drawing's, as no output reads alpha: pictures and videos drop it, and a
+// window is made opaque as it is shown). Should the pass wake during the
+// frame, the picture drawn so far goes through it after all. Without bands
+// the pass covers the whole back buffer, which then needs no clear.
 class FrameComposer {
  public:
   // Makes the picture, then loads the pass (see LoadShaderProgram).

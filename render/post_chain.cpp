@@ -1,6 +1,7 @@
 #include "render/post_chain.h"
 
 #include <cmath>
+#include <string_view>
 #include <utility>
 
 #include "platform/gfx/effect.h"
@@ -18,26 +19,25 @@ const std::shared_ptr<gfx::Texture>& TextureOf(const std::unique_ptr<CTexture>& 
   return target ? target->texture : none;
 }
 
-}  // namespace
-
-void ResetPostChain() {
-  RendererState& r = GetRendererState();
-  r.savedTarget = GetDevice()->GetRenderTarget(0);
-  r.postScale = {1.0f, 1.0f};
-  r.postCounter = 0;
-  r.firstPostEffect = true;
-  auto& q = r.postQuad;
-  q[1].tex0.x = 1.0f;
-  q[3].tex0.x = 1.0f;
-  q[3].tex0.y = 1.0f;
-  q[2].tex0.y = 1.0f;
-  q[3].position.x = q[1].position.x = viewWidth - 0.5f;
-  q[3].position.y = q[2].position.y = viewHeight - 0.5f;
+// The pass's scale annotation on one axis, 1 without one.
+float PassScale(const gfx::PassInfo* info, std::string_view axis) {
+  return info ? info->FloatAnnotation(axis).value_or(1.0f) : 1.0f;
 }
 
-void ApplyPostEffect(gfx::Effect* program) {
+// A program whose only pass is a plain enlargement that brings the region
+// of an earlier effect back to the whole targets: the presentation samples the smaller region
+// itself with the same filter and gives the same bytes, which spares a
+// full-size pass, a full clear of its target and a switch of target. Only
+// the presentation may take its place (see ApplyPostEffect).
+bool CanBeLeftOut(gfx::Effect* program) {
+  const RendererState& r = GetRendererState();
+  const gfx::PassInfo* info = program->GetPass("PostProcess", 0);
+  if (r.firstPostEffect || !info || program->GetPass("PostProcess", 1) || !info->FloatAnnotation("fPlainEnlargement")) return false;
+  return r.postScale.x * PassScale(info, "fScaleX") == 1.0f && r.postScale.y * PassScale(info, "fScaleY") == 1.0f;
+}
+
+void DrawPostEffect(gfx::Effect* program) {
   RendererState& r = GetRendererState();
-  if (!program) return;
   gfx::Device* device = GetDevice();
   // The quad's own layout, no culling, no blending: each pass replaces.
   device->SetVertexDeclaration(r.quadLayout);
@@ -62,14 +62,11 @@ void ApplyPostEffect(gfx::Effect* program) {
   // working region by its scale annotations.
   auto& q = r.postQuad;
   const auto preparePass = [&](uint32_t pass) {
-    float sx = 1.0f, sy = 1.0f;
     // Texture coordinates now cover the region the previous pass wrote.
     if (r.postScale.x != q[1].tex0.x) q[1].tex0.x = q[3].tex0.x = r.postScale.x;
     if (r.postScale.y != q[2].tex0.y) q[2].tex0.y = q[3].tex0.y = r.postScale.y;
-    if (const gfx::PassInfo* info = program->GetPass("PostProcess", pass)) {
-      if (const auto scaleX = info->FloatAnnotation("fScaleX")) sx = *scaleX;
-      if (const auto scaleY = info->FloatAnnotation("fScaleY")) sy = *scaleY;
-    }
+    const gfx::PassInfo* info = program->GetPass("PostProcess", pass);
+    const float sx = PassScale(info, "fScaleX"), sy = PassScale(info, "fScaleY");
     // The right and bottom edges scale about the top-left corner.
     if (sx != 1.0f) q[1].position.x = q[3].position.x = sx * (q[1].position.x + 0.5f) - 0.5f;
     if (sy != 1.0f) q[2].position.y = q[3].position.y = sy * (q[2].position.y + 0.5f) - 0.5f;
@@ -91,6 +88,36 @@ void ApplyPostEffect(gfx::Effect* program) {
   r.postCounter += 1;
 }
 
+}  // namespace
+
+void ResetPostChain() {
+  RendererState& r = GetRendererState();
+  r.savedTarget = GetDevice()->GetRenderTarget(0);
+  r.postScale = {1.0f, 1.0f};
+  r.postCounter = 0;
+  r.firstPostEffect = true;
+  r.leftOutEnlargement = nullptr;
+  auto& q = r.postQuad;
+  q[1].tex0.x = 1.0f;
+  q[3].tex0.x = 1.0f;
+  q[3].tex0.y = 1.0f;
+  q[2].tex0.y = 1.0f;
+  q[3].position.x = q[1].position.x = viewWidth - 0.5f;
+  q[3].position.y = q[2].position.y = viewHeight - 0.5f;
+}
+
+void ApplyPostEffect(gfx::Effect* program) {
+  RendererState& r = GetRendererState();
+  if (!program) return;
+  // An enlargement left out earlier is owed to whatever reads after it.
+  if (gfx::Effect* owed = std::exchange(r.leftOutEnlargement, nullptr)) DrawPostEffect(owed);
+  if (CanBeLeftOut(program)) {
+    r.leftOutEnlargement = program;
+    return;
+  }
+  DrawPostEffect(program);
+}
+
 void PresentPostResult() {
   RendererState& r = GetRendererState();
   gfx::Device* device = GetDevice();
@@ -107,6 +134,12 @@ void PresentPostResult() {
     }};
     r.presentQuadBuilt = true;
   }
+  // The region the last pass wrote, stretched over the whole picture by the
+  // sampler in place of an enlargement left out; otherwise all of it.
+  const Vector2 region = std::exchange(r.leftOutEnlargement, nullptr) ? r.postScale : Vector2(1.0f, 1.0f);
+  auto& p = r.presentQuad;
+  p[1].tex0.x = p[3].tex0.x = region.x;
+  p[2].tex0.y = p[3].tex0.y = region.y;
   // Blended over what the target held.
   device->SetVertexDeclaration(r.quadLayout);
   device->SetRenderState(gfx::RenderState::CullMode, gfx::Cull::None);

@@ -46,6 +46,9 @@ struct RendererState {
   uint32_t postCounter = 0;
   // Until the first effect after a reset, which reads the scene's colour.
   bool firstPostEffect = false;
+  // The enlargement the presentation does itself unless another effect
+  // follows it (post_chain.cpp); none after a reset.
+  gfx::Effect* leftOutEnlargement = nullptr;
   std::array<QuadVertex, 4> presentQuad{};
   bool presentQuadBuilt = false;
   // Set by a capture of all four targets: the velocity the next

@@ -124,6 +124,14 @@ bool GlDevice::Init(std::string* error) {
   clipControl = clipControl && (version >= 45 || epoxy_has_gl_extension("GL_ARB_clip_control"));
   if (clipControl) glClipControl(GL_LOWER_LEFT, GL_ZERO_TO_ONE);
 
+  // Asked while the window's own framebuffer is still the one bound.
+  if (context->HasWindow()) {
+    GLint alphaBits = 0;
+    glGetFramebufferAttachmentParameteriv(GL_FRAMEBUFFER, GL_BACK_LEFT, GL_FRAMEBUFFER_ATTACHMENT_ALPHA_SIZE,
+                                          &alphaBits);
+    windowKeepsAlpha = alphaBits > 0;
+  }
+
   if (!multisample.Init(samplesPerPixel, error)) return false;
   glGenRenderbuffers(1, &depthBuffer);
   GrowDepth(backBuffer.width, backBuffer.height);
@@ -293,6 +301,14 @@ void GlDevice::Present() {
   const bool sameSize = width == static_cast<int>(backBuffer.width) && height == static_cast<int>(backBuffer.height);
   glBlitFramebuffer(0, 0, static_cast<GLint>(backBuffer.width), static_cast<GLint>(backBuffer.height), 0, height,
                     width, 0, GL_COLOR_BUFFER_BIT, sameSize ? GL_NEAREST : GL_LINEAR);
+  // The back buffer's alpha is the drawing's own business; on a window
+  // that keeps it, a compositor would show the desktop through it.
+  if (windowKeepsAlpha) {
+    glColorMask(GL_FALSE, GL_FALSE, GL_FALSE, GL_TRUE);
+    glClearColor(0.0f, 0.0f, 0.0f, 1.0f);
+    glClear(GL_COLOR_BUFFER_BIT);
+    glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
+  }
   context->SwapWindow();
   WaitForFrameBeforeLast();
   glBindFramebuffer(GL_FRAMEBUFFER, CurrentTarget().fbo);

@@ -275,6 +275,9 @@ class GlDevice : public Device {
   std::vector<GlFramebuffer*> owingClears;
 
   GlFramebuffer backBuffer;
+  // The window's framebuffer has an alpha channel (a visual may): Present
+  // makes it opaque.
+  bool windowKeepsAlpha = false;
   std::shared_ptr<Surface> backBufferSurface;
   std::shared_ptr<Surface> renderTarget;
   GLuint depthBuffer = 0;

@@ -76,8 +76,9 @@ void ShowcaseFrame(benchmark::State& state) {
 }
 
 // The passes that are not the objects' sweeps (those are the differences of
-// ShowcaseFrame): the scene capture's clear, the bloom's five steps,
-// the presentation of the bloom, the sharp picture laid over it.
+// ShowcaseFrame): the scene capture's clear, the bloom's five steps (the
+// last, the enlargement, is left to the presentation and costs nothing of
+// its own), the presentation of the bloom, the sharp picture laid over it.
 enum Pass : int64_t { SceneClears, DownFilter, BrightPass, BlurV, BlurH, UpFilter, Present, FinalQuad };
 
 constexpr ShaderId kBloom[] = {ShaderId::PPColorDownFilter4, ShaderId::PPColorBrightPass, ShaderId::PPColorBlurV,

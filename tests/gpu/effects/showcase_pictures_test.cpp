@@ -95,9 +95,10 @@ TEST_F(ShowcasePictures, NoObjectsLeaveOnlyTheTransparentClearColour) {
   const std::vector<uint8_t> target = scene->ReadTarget();
   const Box other = BoxOf(target, [](uint32_t c) { return c != 0x00FFFFFFu; });
   EXPECT_EQ(other.count, 0u);
-  // Nothing reaches the screen: the picture keeps its own clear colour.
+  // Nothing reaches the screen: the picture keeps its own clear colour
+  // (its alpha is no output's concern).
   scene->Frame(1.0f / 60.0f);
-  const Box drawn = BoxOf(scene->ReadBackBuffer(), [](uint32_t c) { return c != 0xFFFFFFFFu; });
+  const Box drawn = BoxOf(scene->ReadBackBuffer(), [](uint32_t c) { return (c & 0xFFFFFFu) != 0xFFFFFFu; });
   EXPECT_EQ(drawn.count, 0u);
 }
 

@@ -168,22 +168,24 @@ class SwitchingScene : public CEffect {
 };
 
 // Drawing straight onto the back buffer while the split can only copy must
-// give the bytes of the frame drawn through the split, alpha included, and
-// a split that switches on within a frame, or has not quite died away, must
-// still be drawn as through the split.
-TEST_F(FrameComposition, DirectDrawingGivesTheBytesOfTheSplitFrame) {
+// give the colours of the frame drawn through the split (its alpha stays
+// the drawing's: no output reads it), and a split that switches on within
+// a frame, or has not quite died away, must still be drawn as through the
+// split, alpha included.
+TEST_F(FrameComposition, DirectDrawingGivesTheColoursOfTheSplitFrame) {
   ASSERT_TRUE(StartDisplay(Mode(1280, 720)));
   std::unique_ptr<CTexture> pattern = MakeTexture(OpaquePattern(640, 720, 5));
   struct Case {
     const char* name;
     bool switchOn;
     float amountBefore;
+    uint32_t untouched;  // the direct frame where nothing was drawn
   };
   const Case cases[] = {
-      {"split off", false, 0.0f},
-      {"split switched on in the frame", true, 0.0f},
-      {"split dying away", false, 1e-30f},
-      {"split still visible", false, 0.5f},
+      {"split off", false, 0.0f, 0x00FFFFFF},
+      {"split switched on in the frame", true, 0.0f, 0xFFFFFFFF},
+      {"split dying away", false, 1e-30f, 0x00FFFFFF},
+      {"split still visible", false, 0.5f, 0xFFFFFFFF},
   };
   for (const Case& c : cases) {
     std::vector<Picture> pictures;
@@ -197,8 +199,10 @@ TEST_F(FrameComposition, DirectDrawingGivesTheBytesOfTheSplitFrame) {
       pictures.push_back(ReadBackBuffer());
       StopMusic(demo.music);
     }
-    EXPECT_TRUE(pictures[0].rgba == pictures[1].rgba) << c.name;
-    EXPECT_EQ(pictures[1].At(1000, 600), 0xFFFFFFFFu) << c.name << ": opaque where nothing was drawn";
+    EXPECT_TRUE(Rgb(pictures[0].rgba) == Rgb(pictures[1].rgba)) << c.name;
+    EXPECT_EQ(pictures[0].At(1000, 600), 0xFFFFFFFFu) << c.name << ": the split makes every pixel opaque";
+    EXPECT_EQ(pictures[1].At(1000, 600), c.untouched) << c.name;
+    if (c.untouched == 0xFFFFFFFFu) EXPECT_TRUE(pictures[0].rgba == pictures[1].rgba) << c.name;
   }
 }
 
@@ -231,18 +235,37 @@ TEST_F(FrameComposition, SplitStrengthEasesTowardTheRequest) {
   }
 }
 
-TEST_F(FrameComposition, LetterboxedPictureLiesBetweenTwoBlackBands) {
-  ASSERT_TRUE(StartDisplay(Mode(1024, 768, 0)));  // "4:3": a 1024 x 576 picture
-  CDemo demo;
-  Frame(demo, 0.02f);
-  const Picture back = ReadBackBuffer();
-  const Picture::Coverage picture = back.Cover(0xFFFFFFFF);
-  EXPECT_EQ(picture.x0, 0u);
-  EXPECT_EQ(picture.y0, 96u);
-  EXPECT_EQ(picture.x1, 1024u);
-  EXPECT_EQ(picture.y1, 672u);
-  EXPECT_EQ(picture.count, uint64_t{1024} * 576);
-  EXPECT_EQ(back.Cover(0x00000000).count, uint64_t{1024} * 96 * 2) << "the bands are cleared black";
+// Over a back buffer that still holds the last frame (opaque red): through
+// the split, the picture and the black bands cover all of it.
+TEST_F(FrameComposition, ThePictureThroughTheSplitAndItsBandsCoverTheLastFrame) {
+  struct Case {
+    const char* name;
+    DisplaySettings mode;
+    uint32_t width, height, band;
+  };
+  const Case cases[] = {
+      {"letterboxed", Mode(1024, 768, 0), 1024, 768, 96},  // "4:3": a 1024 x 576 picture
+      {"filling", Mode(1280, 720), 1280, 720, 0},
+  };
+  for (const Case& c : cases) {
+    ASSERT_TRUE(StartDisplay(c.mode));
+    {
+      CDemo demo;
+      demo.composer->alwaysOffScreen = true;
+      DeviceClearColor(0xFFFF0000);
+      Frame(demo, 0.02f);
+      const Picture back = ReadBackBuffer();
+      EXPECT_EQ(back.Cover(0xFFFF0000).count, 0u) << c.name;
+      const Picture::Coverage picture = back.Cover(0xFFFFFFFF);
+      EXPECT_EQ(picture.x0, 0u) << c.name;
+      EXPECT_EQ(picture.y0, c.band) << c.name;
+      EXPECT_EQ(picture.x1, c.width) << c.name;
+      EXPECT_EQ(picture.y1, c.height - c.band) << c.name;
+      EXPECT_EQ(picture.count, uint64_t{c.width} * (c.height - 2 * c.band)) << c.name;
+      EXPECT_EQ(back.Cover(0x00000000).count, uint64_t{c.width} * c.band * 2) << c.name << ": the bands are black";
+    }
+    StopDisplay();
+  }
 }
 
 TEST_F(FrameComposition, PanelsUpdateInTurnButDrawAfterThePicture) {

@@ -9,8 +9,10 @@
 #include "data/resource_ids.h"
 #include "render/post_chain.h"
 #include "render/render_target.h"
+#include "render/draw2d.h"
 #include "render/scene_targets.h"
 #include "tests/support/render/headless_display.h"
+#include "tests/support/shaders/data_files.h"
 
 namespace rendertest {
 namespace {
@@ -35,7 +37,8 @@ technique PostProcess { pass p0 { pixel = Step; )") +
 // Copies g_txScene at texcoord 0, as the scene program's "RenderNoLight".
 const char* const kNoLight = R"(
 uniform texture g_txScene;
-sampler scene { texture = g_txScene; MinFilter = point; MagFilter = linear; MipFilter = linear; }
+sampler scene { texture = g_txScene; MinFilter = point; MagFilter = linear; MipFilter = linear;
+                AddressU = clamp; AddressV = clamp; }
 pixel Copy(in vec2 uv : TEXCOORD0, out vec4 result : COLOR0) { result = texture(scene, uv); }
 technique RenderNoLight { pass p0 { pixel = Copy; ZEnable = false; } }
 )";
@@ -51,6 +54,8 @@ class PostChain : public HeadlessDisplayTest {
     same = Compile(StepProgram("").c_str());
     up = Compile(StepProgram("annotation fScaleX = 4; annotation fScaleY = 4;").c_str());
     narrow = Compile(StepProgram("annotation fScaleX = 0.25;").c_str());
+    upMarked = Compile(StepProgram("annotation fScaleX = 4; annotation fScaleY = 4; annotation fPlainEnlargement = 1;").c_str());
+    wideMarked = Compile(StepProgram("annotation fScaleX = 4; annotation fPlainEnlargement = 1;").c_str());
     GetRendererState().sceneShader = Compile(kNoLight);
   }
 
@@ -61,7 +66,16 @@ class PostChain : public HeadlessDisplayTest {
     EndSceneCapture();
   }
 
-  std::shared_ptr<gfx::Effect> down, same, up, narrow;
+  // A frame of opaque blue, bound, over which a black scene was captured.
+  std::unique_ptr<CTexture> BlueFrameOverBlackScene() {
+    std::unique_ptr<CTexture> frame = CreateRenderTarget(W, H, gfx::PixelFormat::A8R8G8B8);
+    DeviceSetRenderTarget(frame.get());
+    DeviceClearColor(0xFF0000FF);
+    CaptureBlackScene(*frame);
+    return frame;
+  }
+
+  std::shared_ptr<gfx::Effect> down, same, up, narrow, upMarked, wideMarked;
 };
 
 TEST_F(PostChain, OneAnnotationScalesOneSide) {
@@ -138,10 +152,7 @@ TEST_F(PostChain, PresentationBlendsTheLastResultOntoTheFormerTarget) {
   const Case cases[] = {{1, 1}, {2, 0}, {3, 1}};
   RendererState& r = GetRendererState();
   for (const Case& c : cases) {
-    std::unique_ptr<CTexture> frame = CreateRenderTarget(W, H, gfx::PixelFormat::A8R8G8B8);
-    DeviceSetRenderTarget(frame.get());
-    DeviceClearColor(0xFF0000FF);
-    CaptureBlackScene(*frame);
+    std::unique_ptr<CTexture> frame = BlueFrameOverBlackScene();
     const CTexture* velocity = r.sceneTargets[3].get();
     const CTexture* velocityBefore = r.velocityLast.get();
 
@@ -204,8 +215,83 @@ TEST_F(PostChain, AMissingProgramLeavesTheChainAsItWas) {
   PresentPostResult();
 }
 
-// With the presentation's own programs, once they are in data/.
-TEST_F(PostChain, TheBloomProgramsEndOnTheWholeTarget) {
+// An enlargement marked plain waits: the presentation stretches the smaller
+// region itself, unless another effect follows and needs it drawn.
+TEST_F(PostChain, AMarkedEnlargementIsLeftOutOnlyBeforeThePresentation) {
+  struct Case {
+    const char* name;
+    std::vector<gfx::Effect*> chain;
+    uint32_t drawn;       // effects drawn: each adds 17 to red
+    float scaleX, scaleY;  // postScale before the presentation
+    bool fillsFrame;       // the result reaches the frame's centre
+  };
+  const Case cases[] = {
+      {"back to whole, last", {down.get(), upMarked.get()}, 1, 0.25f, 0.25f, true},
+      {"back to whole, then another", {down.get(), upMarked.get(), same.get()}, 3, 1.0f, 1.0f, true},
+      {"not back to whole", {down.get(), wideMarked.get()}, 2, 1.0f, 0.25f, false},
+  };
+  RendererState& r = GetRendererState();
+  for (const Case& c : cases) {
+    std::unique_ptr<CTexture> frame = BlueFrameOverBlackScene();
+    ResetPostChain();
+    for (gfx::Effect* program : c.chain) ApplyPostEffect(program);
+    EXPECT_EQ(r.postCounter, c.drawn) << c.name;
+    EXPECT_EQ(r.postScale.x, c.scaleX) << c.name;
+    EXPECT_EQ(r.postScale.y, c.scaleY) << c.name;
+    PresentPostResult();
+    EXPECT_EQ(r.leftOutEnlargement, nullptr) << c.name << ": the presentation took it";
+    const Picture result = ReadTarget(*frame);
+    EXPECT_EQ(result.At(1, 1), Red(c.drawn)) << c.name;
+    EXPECT_EQ(result.At(W / 2, H / 2), c.fillsFrame ? Red(c.drawn) : 0xFF0000FFu) << c.name;
+  }
+}
+
+// The bloom of the presentation's own programs on a scene patterned to its
+// edges: presenting the quarter region in place of the enlargement must
+// give the bytes of the enlargement drawn, at sizes whose quarter is whole
+// and is not.
+class BloomEnlargement : public HeadlessDisplayTest {};
+
+TEST_F(BloomEnlargement, LeftToThePresentationItGivesTheBytesOfTheDrawnOne) {
+  std::string drawnSource = shadertest::ReadDataFile("PP_ColorUpFilter4.fx");
+  const std::string mark = "annotation fPlainEnlargement = 1;";
+  ASSERT_NE(drawnSource.find(mark), std::string::npos) << "the enlargement is marked plain";
+  drawnSource.erase(drawnSource.find(mark), mark.size());
+  struct Size {
+    uint32_t width, height;
+  };
+  for (const Size size : {Size{1280, 720}, Size{640, 360}, Size{1022, 574}}) {
+    ASSERT_TRUE(StartDisplay(Mode(static_cast<float>(size.width), static_cast<float>(size.height))));
+    InitRenderer();
+    std::shared_ptr<gfx::Effect> programs[] = {
+        LoadShaderProgram(ShaderId::PPColorDownFilter4, "Data\\PP_ColorDownFilter4.fx"),
+        LoadShaderProgram(ShaderId::PPColorUpFilter4, "Data\\PP_ColorUpFilter4.fx"), Compile(drawnSource.c_str())};
+    for (const auto& program : programs) ASSERT_NE(program, nullptr);
+    ASSERT_NE(GetRendererState().sceneShader, nullptr);
+    std::unique_ptr<CTexture> pattern = MakeTexture(OpaquePattern(size.width, size.height, 7));
+    std::vector<Picture> presented;
+    for (gfx::Effect* enlargement : {programs[1].get(), programs[2].get()}) {
+      std::unique_ptr<CTexture> frame = CreateRenderTarget(size.width, size.height, gfx::PixelFormat::A8R8G8B8);
+      DeviceSetRenderTarget(frame.get());
+      DeviceClearColor(0xFF000000);
+      BeginSceneCapture(0x00FFFFFF, SceneCapture::ColourOnly);
+      DrawTexturedQuad(pattern.get(), {0, 0}, {VirtualWidth, VirtualHeight}, 0xFFFFFFFF);
+      EndSceneCapture();
+      ResetPostChain();
+      ApplyPostEffect(programs[0].get());
+      ApplyPostEffect(enlargement);
+      EXPECT_EQ(GetRendererState().postCounter, enlargement == programs[1].get() ? 1u : 2u);
+      PresentPostResult();
+      presented.push_back(ReadTarget(*frame));
+    }
+    EXPECT_TRUE(presented[0].rgba == presented[1].rgba) << size.width << " x " << size.height;
+    StopDisplay();
+  }
+}
+
+// With the presentation's own programs, once they are in data/: the
+// enlargement back to the whole target is left to the presentation.
+TEST_F(PostChain, TheBloomProgramsLeaveTheirEnlargementToThePresentation) {
   std::shared_ptr<gfx::Effect> bloom[] = {
       LoadShaderProgram(ShaderId::PPColorDownFilter4, "Data\\PP_ColorDownFilter4.fx"), LoadShaderProgram(ShaderId::PPColorBrightPass, "Data\\PP_ColorBrightPass.fx"),
       LoadShaderProgram(ShaderId::PPColorBlurV, "Data\\PP_ColorBlurV.fx"), LoadShaderProgram(ShaderId::PPColorBlurH, "Data\\PP_ColorBlurH.fx"),
@@ -213,19 +299,23 @@ TEST_F(PostChain, TheBloomProgramsEndOnTheWholeTarget) {
   for (const auto& program : bloom) ASSERT_NE(program, nullptr);
   GetRendererState().sceneShader = LoadShaderProgram(ShaderId::Scene, "Data\\Scene.fx");
   ASSERT_NE(GetRendererState().sceneShader, nullptr);
-  const float scaleAfter[] = {0.25f, 0.25f, 0.25f, 0.25f, 1.0f};
+  const uint32_t drawnAfter[] = {1, 2, 3, 4, 4};
   std::unique_ptr<CTexture> frame = CreateRenderTarget(W, H, gfx::PixelFormat::A8R8G8B8);
   CaptureBlackScene(*frame);
   RendererState& r = GetRendererState();
   ResetPostChain();
   for (size_t i = 0; i < std::size(bloom); ++i) {
     ApplyPostEffect(bloom[i].get());
-    EXPECT_EQ(r.postScale.x, scaleAfter[i]) << "step " << i + 1;
-    EXPECT_EQ(r.postScale.y, scaleAfter[i]) << "step " << i + 1;
-    EXPECT_EQ(r.postQuad[3].position.x, scaleAfter[i] * W - 0.5f) << "step " << i + 1;
-    EXPECT_EQ(r.postQuad[3].position.y, scaleAfter[i] * H - 0.5f) << "step " << i + 1;
+    EXPECT_EQ(r.postCounter, drawnAfter[i]) << "step " << i + 1;
+    EXPECT_EQ(r.postScale.x, 0.25f) << "step " << i + 1;
+    EXPECT_EQ(r.postScale.y, 0.25f) << "step " << i + 1;
+    EXPECT_EQ(r.postQuad[3].position.x, 0.25f * W - 0.5f) << "step " << i + 1;
+    EXPECT_EQ(r.postQuad[3].position.y, 0.25f * H - 0.5f) << "step " << i + 1;
   }
+  EXPECT_EQ(r.leftOutEnlargement, bloom[4].get());
   PresentPostResult();
+  EXPECT_EQ(r.postDrawn[1].width, W / 4) << "no full-size pass drew on a post target";
+  EXPECT_EQ(r.postDrawn[0].width, W / 4);
 }
 
 }  // namespace

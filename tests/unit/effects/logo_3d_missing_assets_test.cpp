@@ -65,15 +65,16 @@ TEST_F(ShowcaseWithoutSomeAssets, TheBloomRunsWithTheProgramsThereAre) {
   const std::vector<std::string> calls = RenderCalls();
   size_t postPasses = 0;
   for (const std::string& call : calls) postPasses += call.starts_with("BeginPass(Data\\PP_") ? 1 : 0;
-  EXPECT_EQ(postPasses, 4u);
+  // The enlargement of the four is the presentation's own.
+  EXPECT_EQ(postPasses, 3u);
   const RendererState& r = GetRendererState();
-  EXPECT_EQ(r.postCounter, 4u);
-  EXPECT_EQ(r.postScale.x, 1.0f);
-  EXPECT_EQ(r.postScale.y, 1.0f);
+  EXPECT_EQ(r.postCounter, 3u);
+  EXPECT_EQ(r.postScale.x, 0.25f);
+  EXPECT_EQ(r.postScale.y, 0.25f);
   EXPECT_EQ(CountOf(calls, "SetTexture(Data\\Scene.fx, g_txScene, " +
-                               RecordingDevice::LabelOf(r.postTargets[0]->texture.get()) + ")"),
+                               RecordingDevice::LabelOf(r.postTargets[1]->texture.get()) + ")"),
             1u)
-      << "four steps end in the first post target";
+      << "three steps drawn end in the second post target";
   EXPECT_NE(FirstOf(calls, "SetTechnique(Data\\2d.fx"), -1) << "the sharp picture is still laid over";
 }
 

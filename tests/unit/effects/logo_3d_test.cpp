@@ -95,10 +95,11 @@ TEST_F(ShowcaseObjects, AnEmptyListStillCapturesBloomsAndLaysThePictureOver) {
   // Each post pass clears what was drawn on its target before: the whole
   // of each new one, then the quarter the bloom works in.
   EXPECT_EQ(CountOf(calls, "ClearTopLeft(0x00FFFFFF, 1280, 720)"), 2u);
-  EXPECT_EQ(CountOf(calls, "ClearTopLeft(0x00FFFFFF, 320, 180)"), 3u);
-  for (const char* program : {"PP_ColorDownFilter4", "PP_ColorBrightPass", "PP_ColorBlurV", "PP_ColorBlurH",
-                              "PP_ColorUpFilter4"})
+  EXPECT_EQ(CountOf(calls, "ClearTopLeft(0x00FFFFFF, 320, 180)"), 2u);
+  for (const char* program : {"PP_ColorDownFilter4", "PP_ColorBrightPass", "PP_ColorBlurV", "PP_ColorBlurH"})
     EXPECT_EQ(CountOf(calls, std::string("BeginPass(Data\\") + program + ".fx, 0)"), 1u) << program;
+  // The enlargement back to full size is the presentation's own.
+  EXPECT_EQ(CountOf(calls, "BeginPass(Data\\PP_ColorUpFilter4.fx, 0)"), 0u);
   EXPECT_EQ(CountOf(calls, "SetTechnique(Data\\Scene.fx, RenderNoLight)"), 1u);
   EXPECT_GT(FirstOf(calls, "SetTechnique(Data\\2d.fx"), FirstOf(calls, "SetTechnique(Data\\Scene.fx, RenderNoLight)"))
       << "the sharp picture goes over the bloom";
@@ -124,15 +125,18 @@ TEST_F(ShowcaseObjects, ThePictureIsLaidOverTheWholeScreenFromMinus64) {
             -1);
 }
 
-TEST_F(ShowcaseObjects, AfterBloomRegionIsWholeAndLastTargetIsShown) {
+// The presentation stretches the quarter region of the last blur itself.
+TEST_F(ShowcaseObjects, AfterBloomTheQuarterOfTheLastBlurIsShown) {
   AddLogoObject(kChip, Vector3::Zero);
   const std::vector<std::string> calls = RenderCalls();
   const RendererState& r = GetRendererState();
-  EXPECT_EQ(r.postScale.x, 1.0f);
-  EXPECT_EQ(r.postScale.y, 1.0f);
-  EXPECT_EQ(r.postCounter, 5u);
+  EXPECT_EQ(r.postScale.x, 0.25f);
+  EXPECT_EQ(r.postScale.y, 0.25f);
+  EXPECT_EQ(r.postCounter, 4u);
+  EXPECT_EQ(r.presentQuad[3].tex0.x, 0.25f);
+  EXPECT_EQ(r.presentQuad[3].tex0.y, 0.25f);
   EXPECT_EQ(CountOf(calls, "SetTexture(Data\\Scene.fx, g_txScene, " +
-                               RecordingDevice::LabelOf(r.postTargets[1]->texture.get()) + ")"),
+                               RecordingDevice::LabelOf(r.postTargets[0]->texture.get()) + ")"),
             1u);
 }
 
