@@ -18,6 +18,7 @@
 #include "app/run_frames.h"
 #include "support/app/program_run.h"
 #include "support/app/xvfb.h"
+#include "support/formats/png_writer.h"
 
 namespace {
 
@@ -99,12 +100,13 @@ class LiveWorkOnXvfb : public xvfb::XvfbTest {
   // The PNGs --frames writes of these frames of a run started at `start`,
   // each with the name F12 gives the same picture: "frame000422_t003.000.png"
   // is "shot_003.000.png".
-  std::vector<Shot> Frames(const std::string& start, const std::vector<long>& frames) {
+  std::vector<Shot> Frames(const std::string& start, const std::vector<long>& frames,
+                           const std::string& environment = "") {
     program_run::TempFolder folder("frames");
     std::string list;
     for (long frame : frames) list += (list.empty() ? "" : ",") + std::to_string(frame);
     const program_run::Outcome run = program_run::RunKelvane(
-        "", "--frames '" + folder.Path() + "' " + kFramesSize + " " + kPicture + " " + kEffect + " --start " + start +
+        environment, "--frames '" + folder.Path() + "' " + kFramesSize + " " + kPicture + " " + kEffect + " --start " + start +
                 " --at-frame " + list);
     EXPECT_EQ(run.exitCode, 0) << run.errors;
     std::vector<Shot> pictures;
@@ -216,6 +218,74 @@ TEST_F(LiveWorkOnXvfb, TypedSecondAndHomeRestartAsAFreshRunThere) {
   EXPECT_TRUE(home.bytes == homeFrame[0].bytes) << "not the frame --frames writes";
   ASSERT_TRUE(kelvane.Running()) << Log();
   Quit(WaitForWindow("--class kelvane"));
+}
+
+// Saved into the data folder while the run is held still, a picture and an
+// effect file are in the very next frame stepped, which is the frame a
+// headless run with the same folder writes; a broken effect file keeps the
+// last good one on the screen and says why.
+TEST_F(LiveWorkOnXvfb, FilesSavedInTheDataFolderAreInTheNextFrame) {
+  program_run::TempFolder data("data");
+  const fs::path folder = data.Path();
+  // Editors save through a file of their own renamed over the old one.
+  auto save = [&](const std::string& file, const std::string& text) {
+    program_run::WriteFile(folder / (file + ".new"), std::vector<char>(text.begin(), text.end()));
+    fs::rename(folder / (file + ".new"), folder / file);
+  };
+  pngwrite::Image magenta;
+  magenta.width = magenta.height = 8;
+  magenta.colourType = pngwrite::Rgb;
+  for (int i = 0; i < 64; ++i) magenta.samples.insert(magenta.samples.end(), {255, 0, 255});
+  const std::vector<uint8_t> png = pngwrite::Encode(magenta);
+  const std::vector<char> shaderBytes = program_run::ReadDataFile("FlatShaded.fx");
+  const std::string shader(shaderBytes.begin(), shaderBytes.end());
+  const std::string lit = "result = colour;";
+  ASSERT_NE(shader.find(lit), std::string::npos);
+  std::string green = shader, broken = shader;
+  green.replace(green.find(lit), lit.size(), "result = vec4(0.0, 1.0, 0.0, 1.0);");
+  broken.replace(broken.find(lit), lit.size(), "result = colour *;");
+
+  setenv("KELVANE_DATA", folder.c_str(), 1);
+  const bool started = Start({"--start=3", "--paused"});
+  unsetenv("KELVANE_DATA");
+  ASSERT_TRUE(started);
+  const std::string window = WaitForWindow("--class kelvane");
+  ASSERT_FALSE(window.empty()) << "no window\n" << Log();
+  const Shot before = TakeShot(window);
+  const std::string environment = "KELVANE_DATA='" + data.Path() + "'";
+  const long first = FirstFrameAt(3.0, kFps);
+
+  // The strip's plain labels, then its flat-shaded parts, each a step apart.
+  save("Orange8full.png", std::string(png.begin(), png.end()));
+  Press(window, "period");
+  const Shot picture = TakeShot(window);
+  const std::vector<Shot> pictureFrame = Frames("3", {first + 1}, environment);
+  const std::vector<Shot> pictureOnly = Frames("3", {first + 2}, environment);
+  save("FlatShaded.fx", green);
+  Press(window, "period");
+  const Shot effect = TakeShot(window);
+  const std::vector<Shot> effectFrame = Frames("3", {first + 2}, environment);
+  save("FlatShaded.fx", broken);
+  Press(window, "period");
+  const Shot kept = TakeShot(window);
+  save("FlatShaded.fx", green);  // the headless run of the last good version
+  const std::vector<Shot> keptFrame = Frames("3", {first + 3}, environment);
+  ASSERT_EQ(pictureFrame.size() + pictureOnly.size() + effectFrame.size() + keptFrame.size(), 4u);
+
+  const std::vector<std::pair<const Shot*, const Shot*>> pairs = {
+      {&picture, &pictureFrame[0]}, {&effect, &effectFrame[0]}, {&kept, &keptFrame[0]}};
+  for (const auto& [shot, frame] : pairs) {
+    SCOPED_TRACE(frame->name);
+    EXPECT_EQ(shot->name, frame->name) << Log();
+    EXPECT_TRUE(shot->bytes == frame->bytes) << "not the frame --frames writes with the same data folder";
+  }
+  const std::vector<Shot> unchanged = Frames("3", {first + 1});
+  ASSERT_EQ(unchanged.size(), 1u);
+  EXPECT_FALSE(picture.bytes == unchanged[0].bytes) << "the new picture is not in the frame";
+  EXPECT_FALSE(effect.bytes == pictureOnly[0].bytes) << "the new effect file is not in the frame";
+  EXPECT_NE(Log().find("FlatShaded.fx:"), std::string::npos) << "the broken file's error is not said\n" << Log();
+  EXPECT_NE(Log().find("the last good version stays in use"), std::string::npos) << Log();
+  Quit(window);
 }
 
 }  // namespace

@@ -59,7 +59,7 @@ class Opening {
   }
 
   const Frame& At(const char* name) {
-    while (!frames.count(name) && run && next < std::size(kMoments)) StepOnce();
+    while (!frames.count(name) && Running()) StepOnce();
     static const Frame none;
     auto found = frames.find(name);
     return found == frames.end() ? none : found->second;
@@ -77,7 +77,7 @@ class Opening {
 
   // The frame in which the loading screen retires.
   const Frame& LastLoadingFrame() {
-    while (loadingRetiredFrame < 0 && run && next < std::size(kMoments)) StepOnce();
+    while (loadingRetiredFrame < 0 && Running()) StepOnce();
     return lastLoadingFrame;
   }
 
@@ -98,6 +98,9 @@ class Opening {
     return this;
   }
 
+  // Until the last moment is met or the presentation ends.
+  bool Running() const { return run && next < std::size(kMoments) && !endRequested; }
+
   void StepOnce() {
     CDemo& demo = run->Demo();
     const long frame = run->Frames();
@@ -113,6 +116,9 @@ class Opening {
     const bool due = moment.loadingFrame >= 0 ? loadingBefore && frame == moment.loadingFrame
                                               : !loadingBefore && demo.time >= moment.time - 0.001f;
     const bool retiring = loadingBefore && !demo.loading;
+    // A loading frame the run has gone past is missed: the test asking for
+    // it then fails on an empty frame instead of stepping for ever.
+    if (!due && moment.loadingFrame >= 0 && frame >= moment.loadingFrame) ++next;
     if (!due && !retiring) return;
     Frame captured;
     captured.frame = frame;
