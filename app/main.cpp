@@ -12,6 +12,7 @@
 #include "app/keyboard.h"
 #include "app/main_loop.h"
 #include "app/presentation_run.h"
+#include "app/segment_plan.h"
 #include "app/setup_dialog_model.h"
 #include "app/version.h"
 #include "assets/music.h"
@@ -90,6 +91,11 @@ int main(int argc, char** argv) {
   }
   if (options.listEffects) {
     PrintEffectClasses(stdout);
+    return kExitDone;
+  }
+  if (options.listSegments) {
+    const int jobs = options.capture.jobs > 0 ? options.capture.jobs : DefaultJobs();
+    PrintSegments(stdout, options.play, options.capture.end, jobs);
     return kExitDone;
   }
   if (options.headless) return RunCapture(options.capture, options.play);
