@@ -443,8 +443,8 @@ bool CheckSegments(const CommandLine& options, bool jobsGiven, std::string& erro
     return false;
   }
   if (!capture.join) return true;
-  if (!videoAlone || capture.jobs > 1 || capture.end) {
-    error = "'--join' goes with '--capture FILE' alone, not with '--frames', '--timings', '--jobs' or '--end'";
+  if (!videoAlone || capture.jobs > 1) {
+    error = "'--join' goes with '--capture FILE' alone, not with '--frames', '--timings' or '--jobs'";
     return false;
   }
   if (capture.joinParts.empty()) {
