@@ -28,5 +28,5 @@ int SignalExitCode(int signal) { return 128 + signal; }
 
 void ReportInterrupted(int signal) {
   os::Report(std::string("interrupted by ") + (signal == SIGINT ? "SIGINT" : "SIGTERM") +
-             ": the capture was stopped and its files removed");
+             ": the run stopped and left no unfinished file");
 }

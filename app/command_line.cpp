@@ -657,6 +657,8 @@ void PrintUsage(std::FILE* out) {
            "capture that could not be written");
   PrintRow(out, "  2", "the command line was wrong, or asked for what the run cannot give: a frame it never draws, a video "
                       "format ffmpeg does not have, a time an effect played alone ends before");
+  PrintRow(out, "  130, 143",
+           "a capture stopped by Ctrl-C (SIGINT) or SIGTERM; what it had not finished is removed");
 }
 
 void PrintVersion(std::FILE* out, const char* version) { std::fprintf(out, "kelvane %s\n", version); }

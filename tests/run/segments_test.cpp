@@ -95,6 +95,14 @@ long Packets(const std::string& video) {
                        .c_str());
 }
 
+// A capture of the strip run, its settings and `options`, into the folder.
+std::string Capture(const TempFolder& folder, const std::string& name, const std::string& options) {
+  const std::string video = folder.Path() + "/" + name;
+  const Outcome outcome = RunKelvane("", kRun + kSize + options + " --capture " + Quoted(video));
+  EXPECT_EQ(outcome.exitCode, 0) << name << "\n" << outcome.errors;
+  return video;
+}
+
 // A segment [A, B) draws the frames of the run from the first at A to
 // the last before the first at B, the very pictures the whole run draws.
 TEST(Segment, DrawsExactlyItsFramesOfTheWholeRun) {
@@ -127,12 +135,9 @@ TEST(Segment, DrawsExactlyItsFramesOfTheWholeRun) {
 // than to either neighbour; the soundtrack the same, packet for packet.
 TEST(Jobs, SegmentsJoinIntoTheVideoOfASingleCapture) {
   TempFolder folder("jobs");
-  const std::string single = folder.Path() + "/single.mp4";
-  const std::string joined = folder.Path() + "/joined.mp4";
-  const Outcome one = RunKelvane("", kRun + kSize + "--jobs 1 --capture " + Quoted(single));
-  ASSERT_EQ(one.exitCode, 0) << one.errors;
-  const Outcome two = RunKelvane("", kRun + kSize + "--jobs 2 --capture " + Quoted(joined));
-  ASSERT_EQ(two.exitCode, 0) << two.errors;
+  const std::string single = Capture(folder, "single.mp4", "--jobs 1");
+  const std::string joined = Capture(folder, "joined.mp4", "--jobs 2");
+  ASSERT_FALSE(HasFailure());
   EXPECT_EQ(folder.Files(), (std::vector<std::string>{"joined.mp4", "single.mp4"})) << "no part is left";
   EXPECT_EQ(Checksums(joined, "v").size(), Checksums(single, "v").size()) << "frames missing or drawn twice";
   EXPECT_EQ(Checksums(joined, "a"), Checksums(single, "a")) << "the soundtrack, where a single capture has it";
@@ -144,8 +149,12 @@ TEST(Jobs, SegmentsJoinIntoTheVideoOfASingleCapture) {
   for (size_t i = 0; i < got.size(); ++i) {
     const double own = Psnr(got[i], expected[i]);
     EXPECT_GT(own, kEncoderNoise) << "frame " << i;
-    if (i > 0) EXPECT_GE(own, Psnr(got[i], expected[i - 1])) << "frame " << i << " is its predecessor";
-    if (i + 1 < got.size()) EXPECT_GE(own, Psnr(got[i], expected[i + 1])) << "frame " << i << " is its successor";
+    if (i > 0) {
+      EXPECT_GE(own, Psnr(got[i], expected[i - 1])) << "frame " << i << " is its predecessor";
+    }
+    if (i + 1 < got.size()) {
+      EXPECT_GE(own, Psnr(got[i], expected[i + 1])) << "frame " << i << " is its successor";
+    }
   }
 }
 
@@ -153,10 +162,9 @@ TEST(Jobs, SegmentsJoinIntoTheVideoOfASingleCapture) {
 // login alone, joined by the program: the video --jobs makes.
 TEST(Jobs, TheHostsScriptMakesTheVideoOfJobs) {
   TempFolder folder("hosts");
-  const std::string byJobs = folder.Path() + "/jobs.mp4";
+  const std::string byJobs = Capture(folder, "jobs.mp4", "--jobs 2");
+  ASSERT_FALSE(HasFailure());
   const std::string byHosts = folder.Path() + "/hosts.mp4";
-  const Outcome jobs = RunKelvane("", kRun + kSize + "--jobs 2 --capture " + Quoted(byJobs));
-  ASSERT_EQ(jobs.exitCode, 0) << jobs.errors;
   const char* source = std::getenv("KV_SOURCE_DIR");
   ASSERT_NE(source, nullptr) << "run by ctest, which says where the source is";
   const std::string script = std::string(source) + "/scripts/capture_hosts.sh";
