@@ -1,5 +1,7 @@
 #include "app/capture.h"
 
+#include <cstdlib>
+
 #include "app/capture_session.h"
 #include "app/capture_signals.h"
 #include "app/output_paths.h"
@@ -7,6 +9,7 @@
 #include "app/segment_plan.h"
 #include "app/segment_runner.h"
 #include "app/video_format_check.h"
+#include "platform/os/child_process.h"
 #include "platform/os/report.h"
 
 namespace {
@@ -42,6 +45,7 @@ int CheckVideoRequest(const std::string& path) {
 
 int RunCapture(const CaptureOptions& options, const PlayOptions& play) {
   CatchCaptureSignals();
+  if (const char* runner = std::getenv(kSegmentVariable)) os::ChildProcess::EndWithParent(std::atoi(runner));
   int code = 0;
   if (options.join) {
     code = JoinSegmentFiles(options, play);

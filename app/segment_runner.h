@@ -15,6 +15,7 @@
 // of the signal.
 int RunSegmentedCapture(const CaptureOptions& options, const PlayOptions& play, int jobs);
 
-// Set in a segment's environment: its progress goes to the runner as lines
-// at a terminal's pace.
+// Set in a segment's environment to the runner's process id: the segment
+// tells its progress as lines at a terminal's pace, and ends with the
+// runner, however that ends.
 inline constexpr const char* kSegmentVariable = "KELVANE_SEGMENT";

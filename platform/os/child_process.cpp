@@ -4,6 +4,7 @@
 #include <fcntl.h>
 #include <signal.h>
 #include <spawn.h>
+#include <sys/prctl.h>
 #include <string.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -162,6 +163,12 @@ std::string ChildProcess::ReadOutput() {
     }
   }
   return text;
+}
+
+void ChildProcess::EndWithParent(int parent) {
+  prctl(PR_SET_PDEATHSIG, SIGTERM);
+  // It may have gone before the line above: we belong to another by now.
+  if (getppid() != parent) raise(SIGTERM);
 }
 
 void ChildProcess::Signal(int signal) const {

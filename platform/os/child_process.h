@@ -50,6 +50,10 @@ class ChildProcess {
   int ErrorsHandle() const { return errors; }
   // Everything it writes on stdout, until it closes it.
   std::string ReadOutput();
+  // For a child of ours that must not outlive us: once the process
+  // `parent` is gone, however it ended, this process gets SIGTERM (at
+  // once when it is gone already).
+  static void EndWithParent(int parent);
   // Sends it a signal, such as SIGTERM to have it end.
   void Signal(int signal) const;
   int Pid() const { return pid; }

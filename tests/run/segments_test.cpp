@@ -267,4 +267,39 @@ TEST(Interrupted, ACaptureStoppedByASignalLeavesNothingAndNoProcess) {
   }
 }
 
+// A runner killed outright cannot clean up, but its segments notice and
+// end as on SIGTERM, their encoders with them and their parts removed:
+// none renders on to the end of its segment for nobody. They were killed
+// as the first frames were encoded, long before any segment was done.
+TEST(Interrupted, SegmentsEndWithAKilledRunner) {
+  TempFolder folder("killed");
+  std::string error;
+  auto capture = os::ChildProcess::Start(
+      {Program().string(), "--capture", folder.Path() + "/killed.mp4", "--size", "64x36", "--fps", "10", "--jobs", "3"},
+      error);
+  ASSERT_NE(capture, nullptr) << error;
+  for (int waited = 0; !PartBeingWritten(folder.Path()) && waited < 120000; waited += 20) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+  }
+  ASSERT_TRUE(PartBeingWritten(folder.Path()));
+  std::set<int> processes = Descendants(capture->Pid());
+  processes.erase(capture->Pid());
+  capture->Signal(SIGKILL);
+  EXPECT_EQ(capture->Finish(), -1);
+  auto alive = [&] {
+    for (int process : processes) {
+      if (fs::exists("/proc/" + std::to_string(process))) return true;
+    }
+    return false;
+  };
+  // Orphans are reaped by the system; a cap only a process that lives on
+  // reaches.
+  for (int waited = 0; alive() && waited < 120000; waited += 20) std::this_thread::sleep_for(std::chrono::milliseconds(20));
+  EXPECT_FALSE(alive()) << "a segment or its encoder outlived the runner";
+  EXPECT_FALSE(PartBeingWritten(folder.Path()));
+  for (const std::string& file : folder.Files()) {
+    EXPECT_FALSE(file.ends_with(".mp4")) << file << ": a segment rendered to its end";
+  }
+}
+
 }  // namespace
