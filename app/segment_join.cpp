@@ -19,25 +19,6 @@ namespace fs = std::filesystem;
 
 namespace {
 
-// The concat demuxer's list: one quoted absolute path a line, a quote in a
-// name closed, escaped and reopened. A line break in a name would start a
-// directive of its own, so such a name is refused.
-bool WriteList(const std::vector<std::string>& parts, const std::string& list) {
-  std::ofstream out(list);
-  for (const std::string& part : parts) {
-    if (part.find_first_of("\r\n") != std::string::npos) {
-      os::Report("cannot join " + part + ": its name holds a line break");
-      return false;
-    }
-    std::string quoted;
-    for (char c : fs::absolute(part).string()) quoted += c == '\'' ? std::string("'\\''") : std::string(1, c);
-    out << "file '" << quoted << "'\n";
-  }
-  out.close();
-  if (!out) os::Report("cannot write " + list);
-  return static_cast<bool>(out);
-}
-
 bool RunFfmpeg(const std::vector<std::string>& arguments, const std::string& what) {
   std::string error;
   auto ffmpeg = os::ChildProcess::Start(arguments, error);
@@ -70,6 +51,34 @@ long CountFrames(const std::string& video) {
   return end != count.c_str() && frames > 0 ? frames : -1;
 }
 
+// The concat demuxer's list: one quoted absolute path a line, a quote in a
+// name closed, escaped and reopened, and each part's length as its frames
+// make it: taken from the parts' containers, rounded there, the joins
+// would drift half a millisecond each. A line break in a name would start
+// a directive of its own, so such a name is refused.
+bool WriteList(const std::vector<std::string>& parts, int fps, const std::string& list) {
+  std::ofstream out(list);
+  for (const std::string& part : parts) {
+    if (part.find_first_of("\r\n") != std::string::npos) {
+      os::Report("cannot join " + part + ": its name holds a line break");
+      return false;
+    }
+    const long frames = CountFrames(part);
+    if (frames < 0) {
+      os::Report("cannot join " + part + ": ffprobe finds no pictures in it");
+      return false;
+    }
+    std::string quoted;
+    for (char c : fs::absolute(part).string()) quoted += c == '\'' ? std::string("'\\''") : std::string(1, c);
+    char duration[64];
+    std::snprintf(duration, sizeof duration, "%.6f", static_cast<double>(frames) / fps);
+    out << "file '" << quoted << "'\nduration " << duration << "\n";
+  }
+  out.close();
+  if (!out) os::Report("cannot write " + list);
+  return static_cast<bool>(out);
+}
+
 // As the run itself finds: the soundtrack there holds something playable.
 // Checked without a word: the segments have said what is wrong with it.
 bool SoundtrackPlays() {
@@ -88,7 +97,7 @@ bool JoinSegments(const std::vector<std::string>& parts, const CaptureOptions& o
                   const std::string& work) {
   const std::string list = work + "/parts.txt";
   const std::string joined = work + "/joined.mp4";
-  if (!WriteList(parts, list) ||
+  if (!WriteList(parts, options.fps, list) ||
       !RunFfmpeg({"ffmpeg", "-hide_banner", "-loglevel", "error", "-nostdin", "-y", "-f", "concat", "-safe", "0", "-i",
                   AsFfmpegFile(list), "-c", "copy", "-f", "mp4", AsFfmpegFile(joined)},
                  "join the segments")) {

@@ -30,12 +30,12 @@ namespace {
 
 fs::path Program() { return fs::read_symlink("/proc/self/exe").parent_path().parent_path() / "app" / "kelvane"; }
 
-// The strip alone for two seconds at ten frames a second: it moves, so a
-// frame missing or drawn twice does not pass for its neighbour. --jobs 2
+// The strip alone for two seconds at twenty frames a second: it moves, so
+// a frame missing or drawn twice does not pass for its neighbour. --jobs 2
 // splits it at one second.
-constexpr int kFps = 10;
+constexpr int kFps = 20;
 constexpr double kSplit = 1.0;
-const std::string kRun = "--effect 6 --for 2 --fps 10 ";
+const std::string kRun = "--effect 6 --for 2 --fps 20 ";
 constexpr int kWidth = 320, kHeight = 180;
 const std::string kSize = "--size 320x180 ";
 constexpr double kEncoderNoise = 45.0;  // dB: below it, a frame is not the same picture
@@ -52,16 +52,23 @@ std::string Read(const std::string& command) {
   return text;
 }
 
-// ffmpeg's checksum of each decoded frame of one stream ("v" or "a").
-std::vector<std::string> Checksums(const std::string& video, const char* stream) {
-  std::vector<std::string> sums;
+// ffmpeg's line for each decoded frame of one stream ("v" or "a"): its
+// timestamps and duration, then its checksum.
+std::vector<std::string> FrameLines(const std::string& video, const char* stream) {
+  std::vector<std::string> frames;
   const std::string lines =
       Read("ffmpeg -v error -i " + Quoted(video) + " -map 0:" + stream + " -f framemd5 - | grep -v '^#'");
   for (size_t start = 0, end; (end = lines.find('\n', start)) != std::string::npos; start = end + 1) {
-    const std::string line = lines.substr(start, end - start);
-    sums.push_back(line.substr(line.rfind(',') + 1));
+    frames.push_back(lines.substr(start, end - start));
   }
-  return sums;
+  return frames;
+}
+
+// The same without the checksums: when each frame is shown, and for how long.
+std::vector<std::string> FrameTimes(const std::string& video, const char* stream) {
+  std::vector<std::string> times = FrameLines(video, stream);
+  for (std::string& line : times) line.erase(line.rfind(','));
+  return times;
 }
 
 using Picture = std::string;  // rgb24, kWidth x kHeight
@@ -139,8 +146,8 @@ TEST(Jobs, SegmentsJoinIntoTheVideoOfASingleCapture) {
   const std::string joined = Capture(folder, "joined.mp4", "--jobs 2");
   ASSERT_FALSE(HasFailure());
   EXPECT_EQ(folder.Files(), (std::vector<std::string>{"joined.mp4", "single.mp4"})) << "no part is left";
-  EXPECT_EQ(Checksums(joined, "v").size(), Checksums(single, "v").size()) << "frames missing or drawn twice";
-  EXPECT_EQ(Checksums(joined, "a"), Checksums(single, "a")) << "the soundtrack, where a single capture has it";
+  EXPECT_EQ(FrameTimes(joined, "v"), FrameTimes(single, "v")) << "frames missing, drawn twice or out of time";
+  EXPECT_EQ(FrameLines(joined, "a"), FrameLines(single, "a")) << "the soundtrack, where a single capture has it";
 
   const std::vector<Picture> expected = Decode(single);
   const std::vector<Picture> got = Decode(joined);
@@ -175,8 +182,8 @@ TEST(Jobs, TheHostsScriptMakesTheVideoOfJobs) {
   ASSERT_EQ(status, 0) << log;
   fs::remove(folder.Path() + "/log");
   EXPECT_EQ(folder.Files(), (std::vector<std::string>{"hosts.mp4", "jobs.mp4"})) << "no part is left";
-  EXPECT_EQ(Checksums(byHosts, "v"), Checksums(byJobs, "v"));
-  EXPECT_EQ(Checksums(byHosts, "a"), Checksums(byJobs, "a"));
+  EXPECT_EQ(FrameLines(byHosts, "v"), FrameLines(byJobs, "v"));
+  EXPECT_EQ(FrameLines(byHosts, "a"), FrameLines(byJobs, "a"));
 }
 
 // A segment that fails fails the capture with its message and stops the
