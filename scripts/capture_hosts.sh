@@ -10,7 +10,7 @@
 #               as "[JOBS/][user@]host", ":" being this machine
 #               (default ":"). Without a JOBS/ prefix a host runs half as
 #               many segments at once as it has cores, with two rasteriser
-#               threads each, which measured fastest.
+#               threads each, as --jobs does on one machine by default.
 #   -n JOBS     split the run as --jobs JOBS would: 2 x JOBS segments
 #               (default: half this machine's cores)
 #   -p PROGRAM  the kelvane program, at the same path on every host
@@ -20,10 +20,11 @@
 #               --start, --end, --no-audio
 #
 # Each host needs the program at that path with its libraries, Mesa and
-# ffmpeg, and a login without a password prompt (ssh keys). Segments are
-# written in a private folder under the host's ~/.parallel/tmp and removed
-# there once brought back; here they are kept in a private folder beside
-# OUT until the join, then removed.
+# ffmpeg, and a login without a password prompt (ssh keys). A host that
+# sees this machine's work folder (this machine, or a shared disk) writes
+# its segments into it; another writes them into a private folder under
+# its ~/.parallel/tmp, from where they are brought back and removed. The
+# work folder is a private one beside OUT, removed after the join.
 #
 # Example: scripts/capture_hosts.sh -S 8/render1,8/render2,: -n 12 \
 #            kelvane-1080p.mp4 --size 1920x1080
