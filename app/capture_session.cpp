@@ -1,11 +1,15 @@
 #include "app/capture_session.h"
 
 #include <cstdio>
+#include <cstdlib>
 #include <string>
 
+#include "app/capture_signals.h"
 #include "app/display.h"
 #include "app/output_paths.h"
-#include "app/video_format_check.h"
+#include "app/run_frames.h"
+#include "app/segment_runner.h"
+#include "app/start_skip.h"
 #include "core/effect_class.h"
 #include "platform/os/report.h"
 
@@ -38,15 +42,7 @@ CaptureSession::~CaptureSession() {
 int CaptureSession::Open() {
   std::string error;
   if (!options.videoPath.empty()) {
-    if (!CheckVideoPath(options.videoPath, error)) {
-      os::Report(error);
-      return 1;
-    }
-    const VideoFormat format = CheckVideoFormat(options, error);
-    if (format != VideoFormat::Usable) {
-      os::Report(error);
-      return format == VideoFormat::Refused ? 2 : 1;
-    }
+    if (const int refused = CheckVideoRequest(options)) return refused;
   }
   if (!options.framesFolder.empty() && !PrepareFramesFolder(options.framesFolder, error, madeFolders)) {
     os::Report(error);
@@ -70,7 +66,8 @@ int CaptureSession::Run() {
   int exitCode = RunFrames();
   if (video && exitCode == 0) {
     const double videoStart = static_cast<double>(firstFrame) / options.fps;
-    if (!video->Finish(musicStart >= 0, musicStart - videoStart, framesRun - firstFrame)) exitCode = 1;
+    const bool withMusic = musicStart >= 0 && !options.noAudio;
+    if (!video->Finish(withMusic, musicStart - videoStart, framesRun - firstFrame)) exitCode = 1;
   }
   if (video && exitCode != 0) video->Abandon();
   return exitCode;
@@ -80,8 +77,11 @@ int CaptureSession::RunFrames() {
   FixedStepRun run(options.fps, play);
   if (play.start) run.SkipTo(*play.start);
   firstFrame = run.Frames();
-  Progress progress(firstFrame, static_cast<long>(PlannedLength(play) * options.fps));
+  const long expected =
+      options.end ? FirstFrameAt(*options.end, options.fps) : static_cast<long>(PlannedLength(play) * options.fps);
+  Progress progress(firstFrame, expected, std::getenv(kSegmentVariable) != nullptr);
   bool ok = StepFrames(run, progress);
+  if (const int signal = CaughtSignal()) return SignalExitCode(signal);
   while (ok && !travelling.empty()) ok = WriteOldest();
   musicStart = run.MusicStart();
   framesRun = run.Frames();
@@ -113,7 +113,8 @@ bool CaptureSession::StepFrames(FixedStepRun& run, Progress& progress) {
   // A video, or timings without pictures, take every frame; otherwise the
   // run ends with the last picture asked for.
   const bool toTheEnd = video || (!frames.Wanted() && timings->Wanted());
-  while (!endRequested) {
+  while (!endRequested && !CaughtSignal()) {
+    if (options.end && ReachedTime(demo, *options.end)) return true;
     const long frame = run.Frames();
     if (frame > lastFrame) {
       os::Report("the presentation did not end after " + std::to_string(static_cast<int>(longest)) + " s");

@@ -64,6 +64,8 @@ constexpr long kHighestRefreshRate = 1000;
 constexpr long kLastDisplay = 63;
 // More than any driver offers; the driver's own list is checked on start-up.
 constexpr long kMostSamples = 64;
+// More than a machine has cores to share.
+constexpr long kMostJobs = 256;
 
 // Where an option belongs: its heading in the help, and what it goes with.
 enum class OptionGroup {
@@ -350,6 +352,49 @@ constexpr OptionRow kOptions[] = {
        options.capture.fps = static_cast<int>(fps);
        return true;
      }},
+    {"--end", 0, "SECONDS", OptionGroup::Headless,
+     "stop before the first frame at this timeline second: --start A --end B gives the frames of [A, B), which "
+     "join without a gap to those of --start B",
+     [](CommandLine& options, const char* value, std::string& error) {
+       double seconds = 0;
+       if (!ReadSeconds(value, seconds) || seconds <= 0) {
+         error = std::string("'--end ") + value + "': give timeline seconds above 0, such as 60";
+         return false;
+       }
+       options.capture.end = seconds;
+       return true;
+     }},
+    {"--no-audio", 0, nullptr, OptionGroup::Headless, "write the video without the soundtrack",
+     [](CommandLine& options, const char*, std::string&) {
+       options.capture.noAudio = true;
+       return true;
+     }},
+    {"--jobs", 0, "N", OptionGroup::Headless,
+     "render the video in segments, N processes at once, each with its share of the cores, and join them "
+     "losslessly (default: half the cores; 1: one process)",
+     [](CommandLine& options, const char* value, std::string& error) {
+       long jobs = 0;
+       if (!ReadLong(value, 1, kMostJobs, jobs)) {
+         error = std::string("'--jobs ") + value + "': give a number of processes from 1 to " +
+                 std::to_string(kMostJobs);
+         return false;
+       }
+       options.capture.jobs = static_cast<int>(jobs);
+       return true;
+     }},
+    {"--join", 0, nullptr, OptionGroup::Headless,
+     "join the segment videos named after the options, in that order, into the --capture FILE with the "
+     "soundtrack, as --jobs does; give the --start, --effect and --fps of the segments' run",
+     [](CommandLine& options, const char*, std::string&) {
+       options.capture.join = true;
+       return true;
+     }},
+    {"--list-segments", 0, nullptr, OptionGroup::Program,
+     "print the segments --jobs splits the run into, one line of --start and --end options each, and exit",
+     [](CommandLine& options, const char*, std::string&) {
+       options.listSegments = true;
+       return true;
+     }},
     {"--list-effects", 0, nullptr, OptionGroup::Program, "list the effect classes that --effect can play, and exit",
      [](CommandLine& options, const char*, std::string&) {
        options.listEffects = true;
@@ -441,16 +486,70 @@ bool CheckFramesWithinRun(const CommandLine& options, std::string& error) {
   return true;
 }
 
+// A segment's end lies after its start; a picture at or after the end is
+// never drawn.
+bool CheckEnd(const CommandLine& options, std::string& error) {
+  const std::optional<double> end = options.capture.end;
+  if (!end) return true;
+  char text[128];
+  const double start = options.play.start.value_or(0.0);
+  if (options.play.start && *end <= start) {
+    std::snprintf(text, sizeof text, "'--end %g' lies at or before '--start %g'", *end, start);
+    error = text;
+    return false;
+  }
+  for (double at : options.capture.atTimes) {
+    if (at < *end) continue;
+    std::snprintf(text, sizeof text, "'--at %g' lies at or after '--end %g'", at, *end);
+    error = text;
+    return false;
+  }
+  const long endFrame = FirstFrameAt(*end, options.capture.fps);
+  for (long frame : options.capture.atFrames) {
+    if (frame < endFrame) continue;
+    std::snprintf(text, sizeof text, "'--at-frame %ld' lies at or after '--end %g', which is frame %ld", frame,
+                  *end, endFrame);
+    error = text;
+    return false;
+  }
+  return true;
+}
+
+// Several processes and joined segments make a video alone.
+bool CheckSegments(const CommandLine& options, bool jobsGiven, std::string& error) {
+  const CaptureOptions& capture = options.capture;
+  if (options.listSegments) return true;
+  const bool videoAlone = !capture.videoPath.empty() && capture.framesFolder.empty() && capture.timingsPath.empty();
+  if (jobsGiven && capture.jobs > 1 && !videoAlone) {
+    error = "'--jobs' goes with '--capture' alone, not with '--frames' or '--timings'";
+    return false;
+  }
+  if ((jobsGiven || capture.noAudio) && capture.videoPath.empty()) {
+    error = std::string("'") + (jobsGiven ? "--jobs" : "--no-audio") + "' goes with '--capture FILE'";
+    return false;
+  }
+  if (!capture.join) return true;
+  if (!videoAlone || capture.jobs > 1) {
+    error = "'--join' goes with '--capture FILE' alone, not with '--frames', '--timings' or '--jobs'";
+    return false;
+  }
+  if (capture.joinParts.empty()) {
+    error = "'--join' needs the segment videos after the options";
+    return false;
+  }
+  return true;
+}
+
 // Options that only make sense together. displayOption: the first option
 // given that only a run on a display takes (--aspect serves both).
-bool CheckCombination(const CommandLine& options, bool sizeGiven, bool secondsGiven, const char* displayOption,
-                      std::string& error) {
+bool CheckCombination(const CommandLine& options, bool sizeGiven, bool secondsGiven, bool jobsGiven,
+                      const char* displayOption, std::string& error) {
   const CaptureOptions& capture = options.capture;
   if (secondsGiven && options.play.effect == EffectClassId::None) {
     error = "'--for' goes with '--effect ID'";
     return false;
   }
-  if (!CheckStart(options, error)) return false;
+  if (!CheckStart(options, error) || !CheckEnd(options, error)) return false;
   bool picked = !capture.atTimes.empty() || !capture.atFrames.empty();
   if (picked && capture.framesFolder.empty()) {
     error = "'--at' and '--at-frame' go with '--frames DIR'";
@@ -460,10 +559,15 @@ bool CheckCombination(const CommandLine& options, bool sizeGiven, bool secondsGi
     error = "'--frames' needs '--at' or '--at-frame' to say which frames";
     return false;
   }
-  if (sizeGiven && !options.headless) {
+  if (sizeGiven && !options.headless && !options.listSegments) {
     error = "'--size' and '--fps' go with '--capture', '--frames' or '--timings'";
     return false;
   }
+  if (capture.end && !options.headless && !options.listSegments) {
+    error = "'--end' goes with '--capture', '--frames' or '--timings'";
+    return false;
+  }
+  if (!CheckSegments(options, jobsGiven, error)) return false;
   if (displayOption && options.headless) {
     error = std::string("'") + displayOption + "' goes with a run on a display, not with '--capture', '--frames' or '--timings'";
     return false;
@@ -593,16 +697,19 @@ bool ParseCommandLine(int argc, const char* const* argv, CommandLine& options, s
 
   bool captureSettingGiven = false;
   bool secondsGiven = false;
+  bool jobsGiven = false;
   const char* displayOption = nullptr;
   std::set<std::string> given;  // by name, for the preset
   optind = 0;  // a fresh scan, as for a new process
   opterr = 0;
   for (;;) {
+    // What the option takes: from here to optind after it.
+    const int from = optind == 0 ? 1 : optind;
     const int value = getopt_long(argc, arguments.data(), shortOptions.c_str(), longOptions.data(), nullptr);
     if (value == -1) break;
     if (value == 1) {
-      error = std::string("unexpected argument '") + optarg + "'";
-      return false;
+      options.capture.joinParts.push_back(optarg);
+      continue;
     }
     if (value == '?' || value == ':') {
       error = Refusal(arguments[optind - 1], optopt);
@@ -611,6 +718,9 @@ bool ParseCommandLine(int argc, const char* const* argv, CommandLine& options, s
     const OptionRow* row = RowOfValue(value);
     if (!row->apply(options, optarg, error)) return false;
     given.insert(row->name);
+    const bool jobs = !std::strcmp(row->name, "--jobs");
+    if (!jobs) options.capture.forwarded.insert(options.capture.forwarded.end(), copies.begin() + from, copies.begin() + optind);
+    jobsGiven |= jobs;
     captureSettingGiven |= !std::strcmp(row->name, "--size") || !std::strcmp(row->name, "--fps");
     secondsGiven |= !std::strcmp(row->name, "--for");
     const bool onDisplay = row->group == OptionGroup::Display || row->group == OptionGroup::Live;
@@ -618,9 +728,10 @@ bool ParseCommandLine(int argc, const char* const* argv, CommandLine& options, s
       displayOption = row->name;
     }
   }
-  // What follows "--" is not an option, and no argument is taken.
-  if (optind < argc) {
-    error = std::string("unexpected argument '") + arguments[optind] + "'";
+  // What follows "--" is not an option: segment videos for --join.
+  for (; optind < argc; ++optind) options.capture.joinParts.emplace_back(arguments[optind]);
+  if (!options.capture.join && !options.capture.joinParts.empty()) {
+    error = "unexpected argument '" + options.capture.joinParts.front() + "'";
     return false;
   }
   if (!options.preset.empty() && !ApplyPreset(options, given, error)) return false;
@@ -628,7 +739,7 @@ bool ParseCommandLine(int argc, const char* const* argv, CommandLine& options, s
     error = "'--keep-mp3' goes with '--capture FILE'";
     return false;
   }
-  return CheckCombination(options, captureSettingGiven, secondsGiven, displayOption, error);
+  return CheckCombination(options, captureSettingGiven, secondsGiven, jobsGiven, displayOption, error);
 }
 
 void PrintUsage(std::FILE* out) {
@@ -670,6 +781,8 @@ void PrintUsage(std::FILE* out) {
            "capture that could not be written");
   PrintRow(out, "  2", "the command line was wrong, or asked for what the run cannot give: a frame it never draws, a video "
                       "format ffmpeg does not have or an odd video size, a time an effect played alone ends before");
+  PrintRow(out, "  130, 143",
+           "a capture stopped by Ctrl-C (SIGINT) or SIGTERM; what it had not finished is removed");
 }
 
 void PrintVersion(std::FILE* out, const char* version) { std::fprintf(out, "kelvane %s\n", version); }

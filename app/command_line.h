@@ -14,6 +14,7 @@ struct CommandLine {
   bool version = false;
   bool listEffects = false;
   bool listTimeline = false;
+  bool listSegments = false;  // the segments of --jobs, one line each
   // A fixed-step run without a window: --capture, --frames and/or --timings.
   bool headless = false;
   CaptureOptions capture;

@@ -9,6 +9,7 @@
 #include "app/main_loop.h"
 #include "app/presentation_run.h"
 #include "app/process_restart.h"
+#include "app/segment_plan.h"
 #include "app/version.h"
 #include "assets/music.h"
 #include "platform/input/events.h"
@@ -62,6 +63,11 @@ int main(int argc, char** argv) {
   }
   if (options.listTimeline) {
     PrintTimeline(stdout);
+    return kExitDone;
+  }
+  if (options.listSegments) {
+    const int jobs = options.capture.jobs > 0 ? options.capture.jobs : DefaultJobs();
+    PrintSegments(stdout, options.play, options.capture.end, jobs);
     return kExitDone;
   }
   if (options.headless) return RunCapture(options.capture, options.play);

@@ -6,13 +6,14 @@
 #include <cmath>
 #include <cstdio>
 
-Progress::Progress(long first, long expectedFrames)
-    : first(first), expected(expectedFrames), terminal(isatty(STDERR_FILENO)) {}
+Progress::Progress(long first, long expectedFrames, bool toParent)
+    : first(first), expected(expectedFrames), terminal(!toParent && isatty(STDERR_FILENO)),
+      interval(terminal || toParent ? 0.25 : 5.0) {}
 
 void Progress::Frame(long done) {
   auto now = Clock::now();
   double sinceLast = std::chrono::duration<double>(now - lastReport).count();
-  if (sinceLast < (terminal ? 0.25 : 5.0)) return;
+  if (sinceLast < interval) return;
   lastReport = now;
   double elapsed = std::chrono::duration<double>(now - start).count();
   double rate = elapsed > 0 ? (done - first) / elapsed : 0;

@@ -6,7 +6,9 @@
 class Progress {
  public:
   // Frames are counted from 0; those before `first` were skipped, not drawn.
-  Progress(long first, long expectedFrames);
+  // A segment of a capture run by the program itself (see segment_runner.h)
+  // tells its parent a line at a terminal's pace, which the parent sums.
+  Progress(long first, long expectedFrames, bool toParent = false);
 
   // `done` frames are stepped.
   void Frame(long done);
@@ -19,6 +21,7 @@ class Progress {
   long first;
   long expected;
   bool terminal;
+  double interval;
   Clock::time_point start = Clock::now();
   Clock::time_point lastReport = start;
 };

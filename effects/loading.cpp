@@ -112,9 +112,11 @@ void CLoading::DrawWipe() {
   DrawQuad(Vector2(wipeX + half, 0.0f), Vector2(VirtualWidth, VirtualHeight), kWhite);
 }
 
+long PreloadFrames() { return MeshAssetCount + ShaderAssetCount + TextureAssetCount; }
+
 long LoadingFrames(float step) {
   // A frame per asset, the one that finds them all in, then the wipe's.
-  long frames = MeshAssetCount + ShaderAssetCount + TextureAssetCount + 1;
+  long frames = PreloadFrames() + 1;
   for (float x = kWipeStart; x != kWipeEnd; x = WipeStep(x, step)) ++frames;
   return frames;
 }

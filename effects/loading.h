@@ -45,3 +45,6 @@ class CLoading : public CEffect {
 // The frames the loading screen is on in a run stepped `step` seconds a
 // frame; the next frame is the timeline's first.
 long LoadingFrames(float step);
+// The frames before the one that finds every asset in and starts the music,
+// whatever the step: that frame's number.
+long PreloadFrames();

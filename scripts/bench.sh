@@ -10,11 +10,16 @@
 #     1280x720 without and with --antialias 4, all cores and LP_NUM_THREADS=2
 #   - passes.txt: Google Benchmark figures of single passes (one-tap copy,
 #     RGB split, clears, bloom steps, readback) and of asset loading
+#   - segments.txt: the real-time factor of a whole capture (wall time from
+#     start to the finished file) at 1280x720 and 1920x1080, in one process
+#     (--jobs 1) and in segments by the default number of processes, side
+#     by side, and the time of one 3840x2160 capture in segments; with the
+#     load average before each, since other work on the machine shows
 #
 #   scripts/bench.sh [OUT] [--quick]
 #
 # --quick: one run per configuration, the timeline only to 60 s with two
-# threads, captures at 1280x720 only. Needs the ci build (benchmarks):
+# threads, captures at 1280x720 only, no 3840x2160 capture. Needs the ci build (benchmarks):
 # cmake --preset ci && cmake --build --preset ci.
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -87,6 +92,30 @@ for size in "${sizes[@]}"; do
   awk -v n="$n" -v s="$secs" -v e0="$start" -v e1="$end" -v rss="$rss" -v enc="$enc" -v size="$size" 'BEGIN {
     printf "%s: capture %d frames in %.1f s = %.2fx real time (%.0f frames/s); encoder alone %.0f frames/s = %.2fx; peak RSS %.0f MB (largest of it and the encoder: %.0f MB)\n",
       size, n, s, n / 60 / s, n / s, 600 / (e1 - e0), 600 / (e1 - e0) / 60, rss / 1024, enc / 1024 }' >> "$out/capture.txt"
+done
+
+# Whole captures, in one process and in segments. The video's seconds over
+# the wall seconds: above 1, faster than real time.
+: > "$out/segments.txt"
+sizes=(1280x720 1920x1080)
+[[ $quick == 0 ]] && sizes+=(3840x2160)
+for size in "${sizes[@]}"; do
+  jobs_list=(1 default)
+  [[ $size == 3840x2160 ]] && jobs_list=(default)
+  for jobs in "${jobs_list[@]}"; do
+    args=()
+    [[ $jobs == 1 ]] && args=(--jobs 1)
+    load=$(cut -d ' ' -f 1 /proc/loadavg)
+    start=$(date +%s.%N)
+    "$bin" --capture "$work/whole.mp4" --size "$size" "${args[@]}" > "$work/whole.log" 2>&1
+    end=$(date +%s.%N)
+    frames=$(ffprobe -v error -count_packets -select_streams v:0 -show_entries stream=nb_read_packets \
+      -of csv=p=0 "$work/whole.mp4")
+    rm -f "$work/whole.mp4"
+    awk -v size="$size" -v jobs="$jobs" -v n="$frames" -v s0="$start" -v s1="$end" -v load="$load" 'BEGIN {
+      printf "%s, --jobs %s: %d frames in %.1f s = %.2fx real time (load average before: %s)\n",
+        size, jobs, n, s1 - s0, n / 60 / (s1 - s0), load }' >> "$out/segments.txt"
+  done
 done
 
 : > "$out/passes.txt"

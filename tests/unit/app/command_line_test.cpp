@@ -87,7 +87,7 @@ std::string Summary(const CommandLine& o) {
   const DisplayRequest& d = o.display;
   std::snprintf(text, sizeof text,
                 "h%d v%d l%d hl%d loop%d e%d for%g st%g cap'%s' fr'%s' tm'%s' at%zu af%zu %gx%g a%d fps%d | fs%d "
-                "m%ux%u@%u a%d vs%d d%d aa%u/%u crf%d '%s' mp3%d | lt%d ov%d/%d ps%d sh'%s'",
+                "m%ux%u@%u a%d vs%d d%d aa%u/%u crf%d '%s' mp3%d | lt%d ov%d/%d ps%d sh'%s' | end%g na%d j%d jn%d/%zu ls%d",
                 o.help, o.version, o.listEffects, o.headless, o.loop, static_cast<int>(o.play.effect),
                 o.play.seconds, o.play.start.value_or(-1), o.capture.videoPath.c_str(),
                 o.capture.framesFolder.c_str(), o.capture.timingsPath.c_str(), o.capture.atTimes.size(),
@@ -97,7 +97,8 @@ std::string Summary(const CommandLine& o) {
                 d.aspectIndex.value_or(-1), d.vsync.value_or(-1), d.display.value_or(-1), d.samples.value_or(99),
                 o.capture.display.samples, o.capture.encoding.crf, o.capture.encoding.speed.c_str(),
                 o.capture.encoding.keepMp3, o.listTimeline, o.live.overlay, o.capture.overlay, o.live.paused,
-                o.live.shotsFolder.c_str());
+                o.live.shotsFolder.c_str(), o.capture.end.value_or(-1), o.capture.noAudio, o.capture.jobs,
+                o.capture.join, o.capture.joinParts.size(), o.listSegments);
   return text;
 }
 
@@ -131,6 +132,11 @@ TEST(CommandLine, EveryOptionIsTakenAsOptEqualsValueAndAsOptValue) {
       {"--timings", "t.tsv", {}},
       {"--size", "640x360", {"--capture", "a.mp4"}},
       {"--fps", "30", {"--capture", "a.mp4"}},
+      {"--end", "10", {"--capture", "a.mp4"}},
+      {"--no-audio", nullptr, {"--capture", "a.mp4"}},
+      {"--jobs", "3", {"--capture", "a.mp4"}},
+      {"--join", nullptr, {"--capture", "a.mp4", "part.mp4"}},
+      {"--list-segments", nullptr, {}},
       {"--list-effects", nullptr, {}},
       {"--overlay", nullptr, {}},
       {"--paused", nullptr, {}},
@@ -512,6 +518,49 @@ TEST(CommandLine, AStartPastTheEndOrAPictureBeforeTheStartIsRefused) {
     EXPECT_FALSE(parsed.ok) << c.said;
     EXPECT_NE(parsed.error.find(c.said), std::string::npos) << parsed.error;
   }
+}
+
+// Segments: an end after the start, with nothing asked for at or after it;
+// several processes and joins for a video alone.
+TEST(CommandLine, SegmentOptionsThatCannotGoTogetherAreRefused) {
+  struct Case {
+    std::vector<const char*> arguments;
+    const char* said;
+  };
+  const Case cases[] = {
+      {{"--capture", "a.mp4", "--start", "20", "--end", "20"}, "'--end 20' lies at or before '--start 20'"},
+      {{"--capture", "a.mp4", "--end", "0"}, "--end 0"},
+      {{"--frames", "out", "--at", "5,30", "--end", "30"}, "'--at 30' lies at or after '--end 30'"},
+      {{"--frames", "out", "--at-frame", "5000", "--end", "30", "--fps", "10"}, "'--at-frame 5000' lies at or after"},
+      {{"--end", "30"}, "'--end' goes with"},
+      {{"--frames", "out", "--at", "5", "--jobs", "2"}, "'--jobs' goes with '--capture' alone"},
+      {{"--timings", "t.tsv", "--jobs", "4"}, "'--jobs' goes with '--capture' alone"},
+      {{"--capture", "a.mp4", "--jobs", "0"}, "--jobs 0"},
+      {{"--no-audio"}, "'--no-audio' goes with '--capture FILE'"},
+      {{"--capture", "a.mp4", "--join"}, "'--join' needs the segment videos"},
+      {{"--capture", "a.mp4", "--join", "--jobs", "2", "p.mp4"}, "'--join' goes with '--capture FILE' alone"},
+      {{"--capture", "a.mp4", "p.mp4"}, "unexpected argument 'p.mp4'"},
+  };
+  for (const Case& c : cases) {
+    const Parsed parsed = Parse(c.arguments);
+    EXPECT_FALSE(parsed.ok) << c.said;
+    EXPECT_NE(parsed.error.find(c.said), std::string::npos) << parsed.error;
+  }
+}
+
+// The segments are run with the command line as given, but for --jobs in
+// each of its spellings; --join takes the files after the options, those
+// after "--" too.
+TEST(CommandLine, SegmentsGetTheCommandLineButItsJobsAndAJoinItsFiles) {
+  const Parsed segmented =
+      Parse({"--capture", "a b.mp4", "--jobs", "4", "--size=640x360", "--jobs=3", "--effect", "6", "--no-audio"});
+  ASSERT_TRUE(segmented.ok) << segmented.error;
+  EXPECT_EQ(segmented.options.capture.forwarded,
+            (std::vector<std::string>{"--capture", "a b.mp4", "--size=640x360", "--effect", "6", "--no-audio"}));
+  EXPECT_EQ(segmented.options.capture.jobs, 3);
+  const Parsed joined = Parse({"--capture", "a.mp4", "--join", "p0.mp4", "--fps", "30", "--", "-p1.mp4"});
+  ASSERT_TRUE(joined.ok) << joined.error;
+  EXPECT_EQ(joined.options.capture.joinParts, (std::vector<std::string>{"p0.mp4", "-p1.mp4"}));
 }
 
 }  // namespace

@@ -74,4 +74,24 @@ TEST(ChildProcess, AReaderThatQuitsMakesWritesFailAndReportsItsCode) {
   EXPECT_EQ(child->Finish(), 1);
 }
 
+// A child is set up as asked: variables over our environment (the rest
+// kept: sh is still found on PATH), its stderr and stdout read by us, and
+// a process group of its own, which the terminal's Ctrl-C does not reach.
+TEST(ChildProcess, TakesTheEnvironmentGivenAndIsReadInAGroupOfItsOwn) {
+  os::ChildProcess::Setup setup;
+  setup.environment = {"KV_CHILD_VALUE=given", "HOME=/elsewhere"};
+  setup.readErrors = true;
+  setup.readOutput = true;
+  std::string error;
+  auto child = os::ChildProcess::Start(
+      {"sh", "-c", "echo \"$KV_CHILD_VALUE $HOME\" >&2; cut -d ' ' -f 5 /proc/$$/stat"}, error, setup);
+  ASSERT_NE(child, nullptr) << error;
+  EXPECT_EQ(child->ReadOutput(), std::to_string(child->Pid()) + "\n") << "its process group is its own";
+  std::string said;
+  while (child->ReadErrors(said)) {
+  }
+  EXPECT_EQ(said, "given /elsewhere\n");
+  EXPECT_EQ(child->Finish(), 0);
+}
+
 }  // namespace
