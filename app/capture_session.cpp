@@ -41,7 +41,7 @@ CaptureSession::~CaptureSession() {
 
 int CaptureSession::Open() {
   std::string error;
-  if (!options.videoPath.empty()) {
+  if (!options.videoPath.empty() && !RunsAsSegment()) {
     if (const int refused = CheckVideoRequest(options)) return refused;
   }
   if (!options.framesFolder.empty() && !PrepareFramesFolder(options.framesFolder, error, madeFolders)) {
@@ -79,7 +79,7 @@ int CaptureSession::RunFrames() {
   firstFrame = run.Frames();
   const long expected =
       options.end ? FirstFrameAt(*options.end, options.fps) : static_cast<long>(PlannedLength(play) * options.fps);
-  Progress progress(firstFrame, expected, std::getenv(kSegmentVariable) != nullptr);
+  Progress progress(firstFrame, expected, RunsAsSegment());
   bool ok = StepFrames(run, progress);
   if (const int signal = CaughtSignal()) return SignalExitCode(signal);
   while (ok && !travelling.empty()) ok = WriteOldest();

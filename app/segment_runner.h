@@ -1,4 +1,6 @@
 #pragma once
+#include <cstdlib>
+
 #include "app/capture.h"
 #include "app/play_options.h"
 
@@ -19,3 +21,6 @@ int RunSegmentedCapture(const CaptureOptions& options, const PlayOptions& play, 
 // tells its progress as lines at a terminal's pace, and ends with the
 // runner, however that ends.
 inline constexpr const char* kSegmentVariable = "KELVANE_SEGMENT";
+// Whether this process renders a segment for a runner, which checked the
+// video request before starting it.
+inline bool RunsAsSegment() { return std::getenv(kSegmentVariable) != nullptr; }
