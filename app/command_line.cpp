@@ -677,29 +677,37 @@ bool ApplyPreset(CommandLine& options, const std::set<std::string>& given, std::
 
 }  // namespace
 
-bool ParseCommandLine(int argc, const char* const* argv, CommandLine& options, std::string& error) {
-  options = {};
+namespace {
+
+// getopt_long's table of the options, and its string of the short ones.
+std::vector<option> GetoptTable(std::string& shortOptions) {
   std::vector<option> longOptions;
   // Leading '-': other arguments come back in order, as 1; ':': a missing
   // value comes back as ':'. Nothing is printed by getopt itself.
-  std::string shortOptions = "-:";
+  shortOptions = "-:";
   for (size_t row = 0; row < std::size(kOptions); ++row) {
     const OptionRow& r = kOptions[row];
     longOptions.push_back({r.name + 2, r.valueName ? required_argument : no_argument, nullptr, OptionValue(row)});
     if (r.shortName) shortOptions += r.shortName;
   }
   longOptions.push_back({nullptr, 0, nullptr, 0});
+  return longOptions;
+}
+
+}  // namespace
+
+bool ParseCommandLine(int argc, const char* const* argv, CommandLine& options, std::string& error) {
+  options = {};
+  std::string shortOptions;
+  const std::vector<option> longOptions = GetoptTable(shortOptions);
   // getopt_long may reorder what it is given; the caller's stays as it is.
   std::vector<char*> arguments;
   std::vector<std::string> copies(argv, argv + argc);
   for (std::string& copy : copies) arguments.push_back(copy.data());
   arguments.push_back(nullptr);
 
-  bool captureSettingGiven = false;
-  bool secondsGiven = false;
-  bool jobsGiven = false;
   const char* displayOption = nullptr;
-  std::set<std::string> given;  // by name, for the preset
+  std::set<std::string> given;  // by name
   optind = 0;  // a fresh scan, as for a new process
   opterr = 0;
   for (;;) {
@@ -718,11 +726,11 @@ bool ParseCommandLine(int argc, const char* const* argv, CommandLine& options, s
     const OptionRow* row = RowOfValue(value);
     if (!row->apply(options, optarg, error)) return false;
     given.insert(row->name);
-    const bool jobs = !std::strcmp(row->name, "--jobs");
-    if (!jobs) options.capture.forwarded.insert(options.capture.forwarded.end(), copies.begin() + from, copies.begin() + optind);
-    jobsGiven |= jobs;
-    captureSettingGiven |= !std::strcmp(row->name, "--size") || !std::strcmp(row->name, "--fps");
-    secondsGiven |= !std::strcmp(row->name, "--for");
+    // The segments' processes get the command line but for the jobs.
+    if (std::strcmp(row->name, "--jobs") != 0) {
+      options.capture.forwarded.insert(options.capture.forwarded.end(), copies.begin() + from,
+                                       copies.begin() + optind);
+    }
     const bool onDisplay = row->group == OptionGroup::Display || row->group == OptionGroup::Live;
     if (onDisplay && std::strcmp(row->name, "--aspect") != 0 && !displayOption) {
       displayOption = row->name;
@@ -739,7 +747,9 @@ bool ParseCommandLine(int argc, const char* const* argv, CommandLine& options, s
     error = "'--keep-mp3' goes with '--capture FILE'";
     return false;
   }
-  return CheckCombination(options, captureSettingGiven, secondsGiven, jobsGiven, displayOption, error);
+  const bool captureSettingGiven = given.count("--size") || given.count("--fps");
+  return CheckCombination(options, captureSettingGiven, given.count("--for") > 0, given.count("--jobs") > 0,
+                          displayOption, error);
 }
 
 void PrintUsage(std::FILE* out) {

@@ -33,19 +33,23 @@ bool FrameWriter::Matches(long frame, const CDemo& demo) {
   return match;
 }
 
-bool FrameWriter::Write(long frame, float time, const std::vector<uint8_t>& rgba, uint32_t width, uint32_t height) {
+bool WriteOpaquePng(const std::string& path, const std::vector<uint8_t>& rgba, uint32_t width, uint32_t height,
+                    std::vector<uint8_t>& rgb) {
   const size_t pixels = size_t{width} * height;
   rgb.resize(pixels * 3);
   for (size_t i = 0; i < pixels; ++i) std::copy_n(&rgba[i * 4], 3, &rgb[i * 3]);
-  char name[64];
-  std::snprintf(name, sizeof name, "/frame%06ld_t%07.3f.png", frame, time);
-  const std::string path = folder + name;
   if (formats::WritePngFile(path, rgb.data(), width, height, formats::PngChannels::Rgb)) {
     std::fprintf(stderr, "wrote %s\n", path.c_str());
     return true;
   }
   os::Report("cannot write " + path + (DiskFull(path) ? ": the disk is full" : ""));
   return false;
+}
+
+bool FrameWriter::Write(long frame, float time, const std::vector<uint8_t>& rgba, uint32_t width, uint32_t height) {
+  char name[64];
+  std::snprintf(name, sizeof name, "/frame%06ld_t%07.3f.png", frame, time);
+  return WriteOpaquePng(folder + name, rgba, width, height, rgb);
 }
 
 bool FrameWriter::AllWritten(long frame) const {

@@ -6,9 +6,16 @@
 #include "app/capture.h"
 #include "core/demo.h"
 
-// PNG pictures at chosen frames and timeline times, written opaque as the
-// screen shows them: the back buffer's alpha is the drawing's own business
-// (the letterbox bands of 4:3 have none) and must not reach image viewers.
+// A picture of the back buffer (rgba: width * height pixels, top row first)
+// as a PNG, opaque as the screen shows it: the back buffer's alpha is the
+// drawing's own business (the letterbox bands of 4:3 have none) and must not
+// reach image viewers. rgb is the caller's scratch. False, said why, when it
+// cannot be written; nothing is left half-written under the name.
+bool WriteOpaquePng(const std::string& path, const std::vector<uint8_t>& rgba, uint32_t width, uint32_t height,
+                    std::vector<uint8_t>& rgb);
+
+// PNG pictures at chosen frames and timeline times, written as
+// WriteOpaquePng writes them.
 class FrameWriter {
  public:
   // Times are met in order as the clock runs, so they are kept sorted.
@@ -20,7 +27,6 @@ class FrameWriter {
   // frame after loading whose timeline clock has got to it.
   bool Matches(long frame, const CDemo& demo);
 
-  // rgba: width * height pixels, top row first.
   bool Write(long frame, float time, const std::vector<uint8_t>& rgba, uint32_t width, uint32_t height);
 
   // Frames asked for by time are all behind us, and so are those by number.

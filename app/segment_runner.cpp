@@ -91,7 +91,8 @@ class SegmentRunner {
     os::ChildProcess::Setup setup;
     // This very program, even if its file has been replaced since.
     setup.program = "/proc/self/exe";
-    setup.environment = {"LP_NUM_THREADS=" + std::to_string(ThreadsPerJob(jobs)), std::string(kSegmentVariable) + "=" + std::to_string(getpid())};
+    setup.environment = {"LP_NUM_THREADS=" + std::to_string(ThreadsPerJob(jobs)),
+                         std::string(kSegmentVariable) + "=" + std::to_string(getpid())};
     setup.readErrors = true;
     std::string error;
     auto child = os::ChildProcess::Start(arguments, error, setup);
