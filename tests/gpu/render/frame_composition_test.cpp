@@ -202,7 +202,9 @@ TEST_F(FrameComposition, DirectDrawingGivesTheColoursOfTheSplitFrame) {
     EXPECT_TRUE(Rgb(pictures[0].rgba) == Rgb(pictures[1].rgba)) << c.name;
     EXPECT_EQ(pictures[0].At(1000, 600), 0xFFFFFFFFu) << c.name << ": the split makes every pixel opaque";
     EXPECT_EQ(pictures[1].At(1000, 600), c.untouched) << c.name;
-    if (c.untouched == 0xFFFFFFFFu) EXPECT_TRUE(pictures[0].rgba == pictures[1].rgba) << c.name;
+    if (c.untouched == 0xFFFFFFFFu) {
+      EXPECT_TRUE(pictures[0].rgba == pictures[1].rgba) << c.name;
+    }
   }
 }
 
