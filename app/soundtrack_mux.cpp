@@ -1,5 +1,6 @@
 #include "app/soundtrack_mux.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <cmath>
 #include <cstdio>
@@ -13,22 +14,9 @@
 
 namespace {
 
-// The embedded soundtrack as a file ffmpeg can read; removed when it goes.
-class MusicFile {
- public:
-  explicit MusicFile(std::string path) : path(std::move(path)) {}
-  ~MusicFile() { std::remove(path.c_str()); }
-  MusicFile(const MusicFile&) = delete;
-  MusicFile& operator=(const MusicFile&) = delete;
-
-  bool Write(const void* bytes, uint32_t size) const {
-    FILE* file = std::fopen(path.c_str(), "wb");
-    bool written = file && std::fwrite(bytes, 1, size, file) == size;
-    if (file && std::fclose(file) != 0) written = false;
-    if (!written) os::Report("cannot write " + path + ": " + std::strerror(errno));
-    return written;
-  }
-
+// A file removed when it goes.
+struct PartFile {
+  ~PartFile() { std::remove(path.c_str()); }
   const std::string path;
 };
 
@@ -46,6 +34,18 @@ std::string Seconds(double seconds) {
 
 std::string AsFfmpegFile(const std::string& path) { return "file:" + path; }
 
+bool WriteSoundtrackFile(const std::string& path, std::string& why, uint32_t largest) {
+  uint32_t size = 0;
+  const void* bytes = LoadRawResource(IdNumber(ResourceId::Soundtrack), "MUSIC", &size);
+  if (!bytes) return false;
+  size = std::min(size, largest);
+  FILE* file = std::fopen(path.c_str(), "wb");
+  bool written = file && std::fwrite(bytes, 1, size, file) == size;
+  if (file && std::fclose(file) != 0) written = false;
+  if (!written) why = "cannot write " + path + ": " + std::strerror(errno);
+  return written;
+}
+
 std::vector<std::string> SoundtrackCodec(bool keepMp3) {
   if (keepMp3) return {"-c:a", "copy"};
   return {"-c:a", "aac", "-b:a", kAacBitrate};
@@ -55,19 +55,21 @@ bool MuxSoundtrack(const std::string& video, const std::string& path, bool withM
                    double seconds, bool keepMp3) {
   std::vector<std::string> mux = {"ffmpeg", "-hide_banner", "-loglevel", "error", "-nostdin", "-y",
                                   "-i",     AsFfmpegFile(video)};
-  MusicFile music(path + ".music.part");
-  uint32_t musicSize = 0;
-  const void* musicBytes =
-      withMusic ? LoadRawResource(IdNumber(ResourceId::Soundtrack), "MUSIC", &musicSize) : nullptr;
-  if (musicBytes) {
-    if (!music.Write(musicBytes, musicSize)) return false;
+  const PartFile music{path + ".music.part"};
+  std::string why;
+  const bool withSoundtrack = withMusic && WriteSoundtrackFile(music.path, why);
+  if (!why.empty()) {
+    os::Report(why);
+    return false;
+  }
+  if (withSoundtrack) {
     // A later start shifts the music; an earlier one cuts its beginning.
     mux.insert(mux.end(), {musicOffset >= 0 ? "-itsoffset" : "-ss", Seconds(std::fabs(musicOffset)), "-f", "mp3",
                            "-i", AsFfmpegFile(music.path), "-map", "0:v", "-map", "1:a", "-t", Seconds(seconds)});
   }
   // The pictures are copied as encoded; only the sound may be made anew.
   mux.insert(mux.end(), {"-c:v", "copy"});
-  if (musicBytes) {
+  if (withSoundtrack) {
     const std::vector<std::string> codec = SoundtrackCodec(keepMp3);
     mux.insert(mux.end(), codec.begin(), codec.end());
   }

@@ -1,4 +1,5 @@
 #pragma once
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -15,6 +16,11 @@ std::vector<std::string> SoundtrackCodec(bool keepMp3);
 // fails; false then, said why.
 bool MuxSoundtrack(const std::string& video, const std::string& path, bool withMusic, double musicOffset,
                    double seconds, bool keepMp3);
+
+// The embedded soundtrack, or its first `largest` bytes, as a file ffmpeg
+// can read at path. False when there is none, and false with why when it
+// cannot be written.
+bool WriteSoundtrackFile(const std::string& path, std::string& why, uint32_t largest = UINT32_MAX);
 
 // ffmpeg reads a name starting with "-" as an option and one with a colon as
 // a protocol (pipe:, tee:, ...); its file protocol makes any name a file.

@@ -1,6 +1,5 @@
 #include "app/video_format_check.h"
 
-#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -9,8 +8,6 @@
 
 #include "app/soundtrack_mux.h"
 #include "app/yuv420_conversion.h"
-#include "assets/raw_resource.h"
-#include "data/resource_ids.h"
 #include "platform/os/child_process.h"
 
 namespace fs = std::filesystem;
@@ -65,25 +62,20 @@ VideoFormat CheckVideoFormat(const CaptureOptions& options, std::string& error) 
   if (folder.path.empty()) return VideoFormat::Usable;
   // The capture's two steps in small: frames encoded into a video of its
   // own, then that copied with the music into the name.
-  const std::string video = "file:" + folder.path + "/encoded.part";
+  const std::string video = AsFfmpegFile(folder.path + "/encoded.part");
   const std::vector<std::string> encode = {"ffmpeg", "-hide_banner", "-loglevel", "quiet", "-nostdin", "-y", "-f",
                                            "rawvideo", "-pix_fmt", "yuv420p", "-s",
                                            std::to_string(kSide) + "x" + std::to_string(kSide), "-i", "pipe:0",
                                            "-c:v", "libx264", "-preset", "ultrafast", "-f", "mp4", video};
   std::vector<std::string> mux = {"ffmpeg", "-hide_banner", "-loglevel", "quiet", "-nostdin", "-y", "-i", video};
-  uint32_t musicSize = 0;
-  if (const void* music = LoadRawResource(IdNumber(ResourceId::Soundtrack), "MUSIC", &musicSize)) {
-    const std::string musicFile = folder.path + "/music.mp3";
-    if (FILE* file = std::fopen(musicFile.c_str(), "wb")) {
-      const bool written = std::fwrite(music, 1, std::min(musicSize, kMusicBytes), file) > 0;
-      if (std::fclose(file) == 0 && written) {
-        mux.insert(mux.end(), {"-f", "mp3", "-i", "file:" + musicFile, "-map", "0:v", "-map", "1:a", "-t", "0.1"});
-        const std::vector<std::string> codec = SoundtrackCodec(options.encoding.keepMp3);
-        mux.insert(mux.end(), codec.begin(), codec.end());
-      }
-    }
+  const std::string musicFile = folder.path + "/music.mp3";
+  std::string unwritten;  // the capture's own last step will tell
+  if (WriteSoundtrackFile(musicFile, unwritten, kMusicBytes)) {
+    mux.insert(mux.end(), {"-f", "mp3", "-i", AsFfmpegFile(musicFile), "-map", "0:v", "-map", "1:a", "-t", "0.1"});
+    const std::vector<std::string> codec = SoundtrackCodec(options.encoding.keepMp3);
+    mux.insert(mux.end(), codec.begin(), codec.end());
   }
-  mux.insert(mux.end(), {"-c:v", "copy", "-movflags", "+faststart", "file:" + folder.path + "/probe" + extension});
+  mux.insert(mux.end(), {"-c:v", "copy", "-movflags", "+faststart", AsFfmpegFile(folder.path + "/probe" + extension)});
   std::string why;
   auto encoder = os::ChildProcess::Start(encode, why);
   if (!encoder) {
